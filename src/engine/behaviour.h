@@ -1,0 +1,58 @@
+// A component with lifecycle hooks, delayed calls and routines.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/component.h"
+#include "engine/message.h"
+#include "engine/routine.h"
+
+namespace rs {
+
+class Collider;
+struct Collision;
+
+class Behaviour : public Component {
+public:
+    virtual ~Behaviour() = default;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onCollisionEnter(const Collision&) {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    // A message by name; return true when this behaviour has the receiver.
+    virtual bool onMessage(const std::string& /*name*/, const MessageArg& /*arg*/) { return false; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Delayed call by name, on game time.
+    void invoke(const std::string& name, float seconds, std::function<void()> fn);
+    void cancelInvoke(const std::string& name = "");
+    bool isInvoking(const std::string& name) const;
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    // Engine bookkeeping.
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+    void markStarted() { started_ = true; }
+    // Brings onEnable/onDisable in line with enabled and the object's activity.
+    void refreshEnabled();
+    void runAwake();
+
+private:
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledNotified_ = false;
+};
+
+}  // namespace rs

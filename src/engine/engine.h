@@ -1,0 +1,74 @@
+// One run of the game: scenes, time, routines, physics, store, and the frame in its fixed order.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/physics.h"
+#include "engine/prefs_store.h"
+#include "engine/scene_manager.h"
+#include "engine/scheduler.h"
+
+namespace rs {
+
+struct EngineConfig {
+    std::string prefsPath = ":memory:";
+    uint32_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(const EngineConfig& config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    PrefsStore& prefs() { return *prefs_; }
+    PhysicsWorld& physics() { return *physics_; }
+
+    // One frame; realSeconds is the real time since the last frame.
+    void frame(float realSeconds);
+    // Thread-safe: fn runs on the frame thread at the start of the next frame.
+    void post(std::function<void()> fn);
+
+    // Front ends feed input here (after the frame's input edges are cleared) and draw.
+    std::function<void()> inputHook;
+    std::function<void()> pointerDispatch;
+    std::function<void()> renderHook;
+
+    // Commits the store; called on quit and by the destructor.
+    void shutdown();
+
+private:
+    void forEachScene(void (Scene::*step)());
+
+    Scheduler scheduler_;
+    SceneManager scenes_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    bool shutDown_ = false;
+};
+
+// The preference store of the running game, as the game code reads and writes it.
+class Prefs {
+public:
+    static int getInt(const std::string& key) { return Engine::current().prefs().getInt(key); }
+    static float getFloat(const std::string& key) { return Engine::current().prefs().getFloat(key); }
+    static std::string getString(const std::string& key) { return Engine::current().prefs().getString(key); }
+    static void setInt(const std::string& key, int v) { Engine::current().prefs().setInt(key, v); }
+    static void setFloat(const std::string& key, float v) { Engine::current().prefs().setFloat(key, v); }
+    static void setString(const std::string& key, const std::string& v) { Engine::current().prefs().setString(key, v); }
+    static bool hasKey(const std::string& key) { return Engine::current().prefs().hasKey(key); }
+};
+
+}  // namespace rs

@@ -1,0 +1,86 @@
+#include "engine/game_object.h"
+
+#include "engine/log.h"
+#include "engine/scene.h"
+
+namespace rs {
+
+Transform& Component::transform() const { return owner_->transform; }
+
+GameObject::GameObject(Scene* scene, std::string n) : name(std::move(n)), scene_(scene) {}
+
+GameObject::~GameObject() {
+    // Components go first, newest first, while the object is still whole.
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* g = this; g; g = g->parent())
+        if (!g->active_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    notifyActivity();
+}
+
+void GameObject::notifyActivity() {
+    if (scene_ && scene_->building()) return;  // endBuild brings everything in line
+    for (auto& c : components_)
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->refreshEnabled();
+    for (auto* child : std::vector<Transform*>(transform.children())) child->gameObject()->notifyActivity();
+}
+
+void GameObject::setParent(GameObject* parent, bool keepWorld) {
+    transform.setParent(parent ? &parent->transform : nullptr, keepWorld);
+    notifyActivity();
+}
+
+GameObject* GameObject::find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (auto* child : transform.children()) {
+        GameObject* g = child->gameObject();
+        if (g->name != head) continue;
+        if (slash == std::string::npos) return g;
+        if (GameObject* found = g->find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+std::string GameObject::path() const {
+    return parent() ? parent()->path() + "/" + name : name;
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    c->owner_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (scene_) scene_->registerBehaviour(b);
+        if (scene_ && scene_->building())
+            scene_->deferAwake(b);
+        else
+            b->refreshEnabled();
+    }
+}
+
+void GameObject::sendMessage(const std::string& message, const MessageArg& arg) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
+            try {
+                b->onMessage(message, arg);
+            } catch (const std::exception& e) {
+                Log::error("message " + message + " on " + name + " failed: " + e.what());
+            }
+        }
+}
+
+void GameObject::sendMessageUpwards(const std::string& message, const MessageArg& arg) {
+    Ref<GameObject> self(this);
+    for (GameObject* g = this; g; g = g->parent()) g->sendMessage(message, arg);
+}
+
+}  // namespace rs

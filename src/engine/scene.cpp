@@ -1,0 +1,176 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/guard.h"
+#include "engine/time.h"
+
+namespace rs {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::~Scene() { teardown(); }
+
+GameObject* Scene::createObject(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(this, name));
+    GameObject* g = objects_.back().get();
+    if (parent) g->transform.setParent(&parent->transform, false);
+    return g;
+}
+
+GameObject* Scene::find(const std::string& pathOrName) const {
+    size_t slash = pathOrName.find('/');
+    if (slash != std::string::npos) {
+        std::string head = pathOrName.substr(0, slash);
+        for (auto& o : objects_)
+            if (!o->isPendingDestroy() && o->name == head)
+                if (GameObject* g = o->find(pathOrName.substr(slash + 1))) return g;
+        return nullptr;
+    }
+    for (auto& o : objects_)
+        if (!o->isPendingDestroy() && o->name == pathOrName) return o.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->isPendingDestroy() && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent()) out.push_back(o.get());
+    return out;
+}
+
+void Scene::destroy(GameObject* obj, float delay) {
+    if (!obj) return;
+    if (delay > 0.f) {
+        timedDestroy_.push_back({Ref<GameObject>(obj), Time::time() + delay});
+        return;
+    }
+    std::vector<GameObject*> tree;
+    collectTree(obj, tree);
+    for (auto* g : tree) {
+        g->markPendingDestroy();
+        for (auto& c : g->components()) c->markPendingDestroy();
+    }
+    destroyQueue_.emplace_back(obj);
+}
+
+void Scene::endBuild() {
+    if (--buildDepth_ > 0) return;
+    // Awake and onEnable in creation order, once the whole tree exists.
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& b : pending)
+        if (b) b->refreshEnabled();
+}
+
+void Scene::runStarts() {
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->started() || !b->awoken() || !b->isActiveAndEnabled()) continue;
+        b->markStarted();
+        guarded(b->gameObject()->name, "start", [b] { b->start(); });
+    }
+}
+
+void Scene::runUpdates() {
+    size_t n = behaviours_.size();  // behaviours added during update start next frame
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        guarded(b->gameObject()->name, "update", [b] { b->update(); });
+    }
+}
+
+void Scene::runLateUpdates() {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        guarded(b->gameObject()->name, "lateUpdate", [b] { b->lateUpdate(); });
+    }
+}
+
+void Scene::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (auto* child : obj->transform.children()) collectTree(child->gameObject(), out);
+}
+
+void Scene::destroyNow(GameObject* obj) {
+    std::vector<GameObject*> tree;
+    collectTree(obj, tree);
+    for (auto* g : tree) {
+        g->markPendingDestroy();
+        for (auto& c : g->components()) c->markPendingDestroy();
+    }
+    for (auto* g : tree)
+        for (auto& c : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                b->refreshEnabled();  // onDisable
+                if (b->awoken()) guarded(g->name, "onDestroy", [b] { b->onDestroy(); });
+            }
+    obj->transform.setParent(nullptr, false);
+    for (auto* g : tree) {
+        for (auto& c : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+    // Children first so no child points at a freed parent.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* g = *it;
+        g->transform.setParent(nullptr, false);
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
+        if (pos != objects_.end()) objects_.erase(pos);
+    }
+}
+
+void Scene::flushDestroyed() {
+    for (auto& t : timedDestroy_)
+        if (t.obj && t.due <= Time::time() + 1e-6) {
+            destroy(t.obj.get());
+            t.obj.reset();
+        }
+    std::erase_if(timedDestroy_, [](const Timed& t) { return !t.obj; });
+    // onDestroy may destroy more: keep flushing until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : queue)
+            if (r) destroyNow(r.get());
+    }
+    std::erase(behaviours_, nullptr);
+}
+
+void Scene::teardown() {
+    if (tearingDown_) return;
+    tearingDown_ = true;
+    for (auto* r : roots()) destroy(r);
+    flushDestroyed();
+    objects_.clear();
+    behaviours_.clear();
+    tearingDown_ = false;
+}
+
+void Scene::moveRootTo(GameObject* root, Scene& other) {
+    if (!root || root->parent()) return;
+    std::vector<GameObject*> tree;
+    collectTree(root, tree);
+    for (auto* g : tree) {
+        auto pos = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
+        if (pos == objects_.end()) continue;
+        other.objects_.push_back(std::move(*pos));
+        objects_.erase(pos);
+        g->setScene(&other);
+        for (auto& c : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                other.behaviours_.push_back(b);
+            }
+    }
+}
+
+}  // namespace rs

@@ -1,0 +1,67 @@
+// A scene owns a tree of game objects and runs their lifecycle steps in creation order.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/ref.h"
+
+namespace rs {
+
+class Scene {
+public:
+    explicit Scene(std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // A path from a root ("PausePanel/Resume"), else the first object of that name, active or not.
+    GameObject* find(const std::string& pathOrName) const;
+    GameObject* findWithTag(const std::string& tag) const;  // active objects only
+    std::vector<GameObject*> roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // Takes effect at the end of the frame (or after `delay` seconds of game time).
+    void destroy(GameObject* obj, float delay = 0.f);
+
+    // While building (a scene builder, a prefab) awake and onEnable wait for endBuild,
+    // so that a behaviour's awake sees every field the builder set.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+    bool building() const { return buildDepth_ > 0; }
+    void deferAwake(Behaviour* b) { pendingAwake_.emplace_back(b); }
+
+    // Frame steps.
+    void runStarts();
+    void runUpdates();
+    void runLateUpdates();
+    void flushDestroyed();
+    void teardown();
+
+    // Engine bookkeeping.
+    void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void moveRootTo(GameObject* root, Scene& other);
+
+private:
+    void destroyNow(GameObject* obj);
+    void collectTree(GameObject* obj, std::vector<GameObject*>& out);
+
+    std::string name_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    struct Timed {
+        Ref<GameObject> obj;
+        double due;
+    };
+    std::vector<Timed> timedDestroy_;
+    int buildDepth_ = 0;
+    std::vector<Ref<Behaviour>> pendingAwake_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace rs

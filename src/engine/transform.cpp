@@ -1,0 +1,75 @@
+#include "engine/transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace rs {
+
+glm::quat eulerToQuat(const glm::vec3& d) {
+    glm::vec3 r = glm::radians(d);
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+void Transform::setParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->isChildOf(this)) return;  // would make a cycle
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (keepWorld) {
+        setPosition(wp);
+        setRotation(wr);
+    }
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
+                  glm::scale(glm::mat4(1.f), localScale);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+glm::vec3 Transform::position() const {
+    if (!parent_) return localPosition;
+    return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1.f));
+}
+
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+void Transform::setPosition(const glm::vec3& world) {
+    if (!parent_) {
+        localPosition = world;
+        return;
+    }
+    localPosition = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(world, 1.f));
+}
+
+void Transform::setRotation(const glm::quat& world) {
+    localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+void Transform::setLocalEuler(const glm::vec3& degrees) { localRotation = eulerToQuat(degrees); }
+
+glm::vec3 Transform::localEuler() const {
+    // Inverse of Y-X-Z order.
+    glm::mat3 m = glm::mat3_cast(localRotation);
+    float pitch = std::asin(std::clamp(-m[2][1], -1.f, 1.f));
+    float yaw = std::atan2(m[2][0], m[2][2]);
+    float roll = std::atan2(m[0][1], m[1][1]);
+    return glm::degrees(glm::vec3(pitch, yaw, roll));
+}
+
+bool Transform::isChildOf(const Transform* other) const {
+    for (const Transform* t = parent_; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+}  // namespace rs
