@@ -32,7 +32,7 @@ struct ColliderDef {
 
 class Collider : public Behaviour {
 public:
-    explicit Collider(ColliderDef def = {}) : def(def) {}
+    explicit Collider(ColliderDef def = {});
     ~Collider() override;
     ColliderDef def;
     // The rigid body this collider belongs to (on its object or an ancestor), if any.
@@ -57,7 +57,7 @@ enum class ForceMode { Force, Impulse, VelocityChange };
 
 class Rigidbody : public Behaviour {
 public:
-    explicit Rigidbody(RigidbodyDef def = {}) : def(def) {}
+    explicit Rigidbody(RigidbodyDef def = {});
     ~Rigidbody() override;
     RigidbodyDef def;
     glm::vec3 velocity() const;
@@ -126,6 +126,7 @@ public:
     glm::vec3 center{0.f};
     // Moves by delta, sliding along what it touches; returns true when it touched ground.
     bool move(const glm::vec3& delta);
+    CharacterController();
     bool isGrounded() const { return grounded_; }
     glm::vec3 velocity() const { return velocity_; }
     void onEnable() override;

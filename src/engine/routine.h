@@ -51,17 +51,21 @@ public:
     bool valid() const { return static_cast<bool>(h_); }
 
     // Awaiting a routine starts it under the awaiting routine's owner and resumes when it ends.
-    struct ChildAwaiter {
-        Routine child;
-        bool await_ready() const noexcept { return !child.valid(); }
-        void await_suspend(Handle parent);
-        void await_resume() const noexcept {}
-    };
-    ChildAwaiter operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+    struct ChildAwaiter;
+    ChildAwaiter operator co_await() &&;
 
 private:
     Handle h_;
 };
+
+struct Routine::ChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child.valid(); }
+    void await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+};
+inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
+
 
 struct WaitSeconds {
     float seconds;

@@ -1,0 +1,81 @@
+#include "ads/ads_manager.h"
+
+#include <map>
+
+#include "core/keys.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+
+namespace rs {
+
+Ref<AdsManager> AdsManager::Instance;
+bool AdsManager::isNetConnected = false;
+bool AdsManager::isAdsRemovedByReward = false;
+
+namespace {
+std::map<std::string, int>& calls() {
+    static std::map<std::string, int> c;
+    return c;
+}
+void count(const char* op) { calls()[op]++; }
+}  // namespace
+
+int AdsManager::callCount(const std::string& op) {
+    auto it = calls().find(op);
+    return it == calls().end() ? 0 : it->second;
+}
+
+void AdsManager::resetStatics() {
+    Instance.reset();
+    isNetConnected = false;
+    isAdsRemovedByReward = false;
+    calls().clear();
+}
+
+void AdsManager::awake() {
+    // The first instance lives for the run; a later copy removes itself.
+    if (Instance && Instance.get() != this) {
+        gameObject()->scene()->destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    Engine::current().scenes().dontDestroyOnLoad(gameObject());
+}
+
+void AdsManager::update() {
+    isNetConnected = Application::internetReachability() != Application::Reachability::NotReachable;
+}
+
+void AdsManager::onDestroy() {
+    if (Instance.get() == this) Instance.reset();
+}
+
+// The networks are not started yet: every request below does nothing and every test says no.
+void AdsManager::ShowInterstitialAdPriority() { count("ShowInterstitialAdPriority"); }
+void AdsManager::ShowInterstitialAd(InterstitialAdnetwork) { count("ShowInterstitialAd"); }
+bool AdsManager::IsAdmobInterstitialLoadedOnLoading() { return false; }
+void AdsManager::ShowRewardedAdPriority() { count("ShowRewardedAdPriority"); }
+bool AdsManager::IsAdmobRewardedVideoLoaded() { return false; }
+bool AdsManager::IsFacebookRewardedVideoLoaded() { return false; }
+bool AdsManager::IsUnityRewardedVideoLoaded() { return false; }
+void AdsManager::ShowBanner() { count("ShowBanner"); }
+void AdsManager::HideBanner() { count("HideBanner"); }
+void AdsManager::DestroyBanner() { count("DestroyBanner"); }
+void AdsManager::ShowAdaptiveBanner() { count("ShowAdaptiveBanner"); }
+void AdsManager::HideAdaptiveBanner() { count("HideAdaptiveBanner"); }
+void AdsManager::DestroyAdaptiveBanner() { count("DestroyAdaptiveBanner"); }
+void AdsManager::ShowMediumRectBanner() { count("ShowMediumRectBanner"); }
+void AdsManager::HideMediumRectBanner() { count("HideMediumRectBanner"); }
+void AdsManager::DestroyMediumRectBanner() { count("DestroyMediumRectBanner"); }
+void AdsManager::ShowFacebookBanner() { count("ShowFacebookBanner"); }
+void AdsManager::HideFacebookBanner() {
+    count("HideFacebookBanner");
+    isFbBannerShowing = false;
+}
+bool AdsManager::IsFacebookBannerShowing() { return isFbBannerShowing; }
+void AdsManager::SaveDate() { count("SaveDate"); }
+void AdsManager::DestroyAppOpenAd() { count("DestroyAppOpenAd"); }
+
+}  // namespace rs

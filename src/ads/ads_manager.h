@@ -1,0 +1,51 @@
+// The ad controller as the scenes see it. Until the ad networks start (and whenever offline)
+// every availability is false, every show does nothing, and no call blocks or fails.
+#pragma once
+#include "core/enums.h"
+#include "engine/behaviour.h"
+#include "engine/ref.h"
+
+namespace rs {
+
+class AdsManager : public Behaviour {
+public:
+    static Ref<AdsManager> Instance;
+    static bool isNetConnected;
+    static bool isAdsRemovedByReward;
+
+    bool isMediumBannerLoaded = false;
+    bool isFbBannerShowing = false;
+    RewardAdType currentRewardAdType = RewardAdType::FixedCoins;
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+
+    void ShowInterstitialAdPriority();
+    void ShowInterstitialAd(InterstitialAdnetwork adNetwork);
+    bool IsAdmobInterstitialLoadedOnLoading();
+    void ShowRewardedAdPriority();
+    bool IsAdmobRewardedVideoLoaded();
+    bool IsFacebookRewardedVideoLoaded();
+    bool IsUnityRewardedVideoLoaded();
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+    void ShowAdaptiveBanner();
+    void HideAdaptiveBanner();
+    void DestroyAdaptiveBanner();
+    void ShowMediumRectBanner();
+    void HideMediumRectBanner();
+    void DestroyMediumRectBanner();
+    void ShowFacebookBanner();
+    void HideFacebookBanner();
+    bool IsFacebookBannerShowing();
+    void SaveDate();
+    void DestroyAppOpenAd();
+
+    // Count of calls by operation name, for tests and the state dump.
+    static int callCount(const std::string& op);
+    static void resetStatics();
+};
+
+}  // namespace rs

@@ -1,0 +1,29 @@
+// Values the scenes are built with, read once from data/content.json and checked.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rs {
+
+struct Content {
+    // Coin reward per level, indexed by level number (entry 0 unused).
+    std::vector<int> rangeCoinRewards;
+    std::vector<int> tournamentCoinRewards;
+    // Rounds each gun is configured with, by gun number (Revolver, CQ16, Carbine, Sniper).
+    std::array<int, 4> magazineSizes{};
+
+    // Loads and checks; on failure returns nothing and sets `error` to a message naming the value.
+    static std::optional<Content> load(const std::string& path, std::string& error);
+    static std::optional<Content> parse(const std::string& json, std::string& error);
+    static std::string defaultPath();
+
+    // The content of this run (set once at start; tests may set their own).
+    static const Content& get();
+    static void set(const Content& c);
+};
+
+std::string dataDir();
+
+}  // namespace rs

@@ -1,0 +1,34 @@
+// Shared enumerations; the numbers are stored and must not change.
+#pragma once
+
+namespace rs {
+
+enum class GameModes { Cannon = 0, IndoorShooting = 1, TournamentShooting = 2, DesertShooting = 3 };
+
+enum class RewardAdType { FixedCoins = 0, DoubleCoins = 1, AdsFree = 2, FreeGems = 3, SkipLevel = 4 };
+
+enum class InterstitialAdnetwork {
+    AdmobInterstitial = 0,
+    AdmobInterstitialOnLoading = 1,
+    UnityInterstitial = 2,
+    FacebookInterstitial = 3,
+    UnityVideoOrAdmobInterstitial = 4
+};
+
+enum class RewardedAdnetwork {
+    AdmobRewardedVideo = 0,
+    AdmobRewardedInterstitial = 1,
+    UnityRewardedVideo = 2,
+    FacebookRewardedVideo = 3,
+    UnityRewardedVideoOrAdmobRewardedVideoOrRewardedInterstitial = 4
+};
+
+// Gun numbers in "gun".
+enum class GunIndex { Revolver = 0, CQ16 = 1, Carbine = 2, Sniper = 3 };
+inline constexpr int kGunCount = 4;
+
+inline constexpr int kCannonLevels = 30;
+inline constexpr int kRangeLevels = 15;
+inline constexpr int kTournamentLevels = 15;
+
+}  // namespace rs

@@ -1,0 +1,85 @@
+// UI model: elements under a canvas. A panel is an object; shown = active.
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+
+namespace rs {
+
+// Rectangle in reference pixels (1920 x 1080, origin bottom left), relative to the parent's centre.
+class RectTransform : public Behaviour {
+public:
+    glm::vec2 anchoredPosition{0.f};
+    glm::vec2 size{100.f, 100.f};
+    // Centre on the reference screen, through the parents' rectangles.
+    glm::vec2 screenCenter() const;
+    bool contains(glm::vec2 screenPoint) const;
+};
+
+class Canvas : public Behaviour {
+public:
+    int sortOrder = 0;
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    static Color white() { return {1, 1, 1, 1}; }
+    static Color red() { return {1, 0, 0, 1}; }
+    static Color black() { return {0, 0, 0, 1}; }
+    bool operator==(const Color&) const = default;
+};
+
+class Image : public Behaviour {
+public:
+    std::string sprite;
+    Color color;
+    float fillAmount = 1.f;
+    bool filled = false;  // drawn as a fill (bars, dials)
+};
+
+class RawImage : public Behaviour {
+public:
+    std::string texture;
+    Color color;
+};
+
+class Text : public Behaviour {
+public:
+    std::string text;
+    Color color;
+    int fontSize = 36;
+};
+
+class Button : public Behaviour {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+    std::vector<std::function<void()>> onPointerDown;
+    std::vector<std::function<void()>> onPointerUp;
+    void addListener(std::function<void()> fn) { onClick.push_back(std::move(fn)); }
+    void click();
+    void pointerDown();
+    void pointerUp();
+};
+
+class Slider : public Behaviour {
+public:
+    float minValue = 0.f, maxValue = 1.f;
+    float value = 0.f;
+    bool interactable = true;
+    std::vector<std::function<void(float)>> onValueChanged;
+    void setValue(float v);
+};
+
+class Scrollbar : public Behaviour {
+public:
+    float value = 0.f;
+    bool interactable = true;
+    std::vector<std::function<void(float)>> onValueChanged;
+    void setValue(float v);
+};
+
+}  // namespace rs

@@ -1,0 +1,26 @@
+// Selects the gun numbered "gun" and mirrors the rounds of the gun in hand.
+#pragma once
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/ref.h"
+
+namespace rs {
+
+class Gun;
+
+class weaponselector : public Behaviour {
+public:
+    static Ref<weaponselector> instance;
+
+    std::vector<Ref<Gun>> guns;  // by gun number
+    int currentammo = 0;
+    int selected = 0;
+
+    void awake() override;
+    void onDestroy() override;
+    Gun* current() const;
+    void select(int index);
+};
+
+}  // namespace rs

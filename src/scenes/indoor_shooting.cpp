@@ -1,0 +1,71 @@
+// "IndoorShooting": the shooting range hall, its 14 target templates and spawn points.
+#include "core/scene_names.h"
+#include "engine/scene_manager.h"
+#include "scenes/layouts.h"
+#include "scenes/scene_kit.h"
+#include "scenes/scenes.h"
+#include "scenes/shooting_scene.h"
+#include "shooting/game_manger_indoor.h"
+
+namespace rs {
+
+namespace {
+void buildHall(Scene& scene) {
+    GameObject* hall = scene.createObject("Hall");
+    Color concrete{0.6f, 0.6f, 0.58f, 1}, wood{0.55f, 0.4f, 0.25f, 1}, metal{0.5f, 0.52f, 0.55f, 1};
+    kit::solid(scene, hall, {"Floor", {0, -0.05f, 20}, {16, 0.1f, 50}, {}, "concrete", concrete});
+    kit::solid(scene, hall, {"Ceiling", {0, 6.05f, 20}, {16, 0.1f, 50}, {}, "concrete", {0.4f, 0.4f, 0.42f, 1}});
+    kit::solid(scene, hall, {"WallLeft", {-8.05f, 3, 20}, {0.1f, 6, 50}, {}, "concrete", concrete});
+    kit::solid(scene, hall, {"WallRight", {8.05f, 3, 20}, {0.1f, 6, 50}, {}, "concrete", concrete});
+    kit::solid(scene, hall, {"BackWall", {0, 3, 45.05f}, {16, 6, 0.1f}, {}, "concrete", {0.35f, 0.35f, 0.38f, 1}});
+    kit::solid(scene, hall, {"RearWall", {0, 3, -5.05f}, {16, 6, 0.1f}, {}, "concrete", concrete});
+    kit::solid(scene, hall, {"Counter", {0, 0.55f, 0.9f}, {3, 1.1f, 0.4f}, {}, "wood", wood});
+    kit::solid(scene, hall, {"BoothLeft", {-1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
+    kit::solid(scene, hall, {"BoothRight", {1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
+    kit::solid(scene, hall, {"Baffle", {0, 5.2f, 12}, {16, 0.6f, 0.3f}, {}, "metal", metal});
+    kit::solid(scene, hall, {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
+}
+}  // namespace
+
+void buildIndoorShooting(Scene& scene) {
+    GameObject* manager = scene.createObject("GameManager");
+    auto* c = manager->addComponent<GameMangerIndoor>();
+    buildHall(scene);
+
+    // Templates by Levels entry; entry 2 is the robot and entry 7 the dog.
+    c->Levels = {
+        targetRow("Layout0", 1, 0),        targetRow("Layout1", 2, 3.f),    robotTarget(),
+        targetRow("Layout3", 3, 2.5f),     targetRow("Layout4", 2, 4.f, 4.f), targetRow("Layout5", 3, 3.f, 3.f),
+        targetRow("Layout6", 1, 0),        dogTarget(),                     targetRow("Layout8", 3, 2.f, 5.f),
+        targetRow("Layout9", 2, 5.f, 2.f), targetRow("Layout10", 3, 3.5f, 6.f), targetRow("Layout11", 2, 2.5f, 0.f, 0.8f),
+        targetRow("Layout12", 4, 2.5f, 3.f, 0.8f), targetRow("Layout13", 4, 3.f, 4.f, 0.7f),
+    };
+    for (GameObject* p : spawnPoints(scene, "SpawnPoint",
+                                     {{0, 0, 10}, {0, 0, 12}, {-3, 0, 14}, {0, 0, 14}, {0, 0, 16}, {0, 0, 18},
+                                      {3, 0, 15}, {0, 0, 20}, {0, 0, 22}, {0, 0, 24}, {0, 0, 26}}))
+        c->SpawnPoint.emplace_back(p);
+    for (GameObject* p : spawnPoints(scene, "RoboSpawnPoint",
+                                     {{-5, 0, 16}, {-2, 0, 18}, {1, 0, 17}, {4, 0, 19}, {-4, 0, 22}, {3, 0, 24}}))
+        c->RoboSpawnPoints.emplace_back(p);
+    for (GameObject* p : spawnPoints(scene, "DogSpawnPoint", {{-4, 0, 12}, {-1.5f, 0, 13}, {1.5f, 0, 12}, {4, 0, 14}, {0, 0, 16}}))
+        c->DogSpawnPoints.emplace_back(p);
+
+    // Level 3's scenery: crates and two fixed targets beside the robots' lane.
+    GameObject* prop = scene.createObject("level3Prop");
+    kit::solid(scene, prop, {"CrateA", {-5, 0.5f, 10}, {1, 1, 1}, {}, "wood", {0.6f, 0.45f, 0.25f, 1}});
+    kit::solid(scene, prop, {"CrateB", {5, 0.5f, 11}, {1, 1, 1}, {}, "wood", {0.6f, 0.45f, 0.25f, 1}});
+    kit::targetStand(scene, prop, "PropTarget1", {-2.5f, 0, 12});
+    kit::targetStand(scene, prop, "PropTarget2", {2.5f, 0, 13});
+    prop->setActive(false);
+    c->level3Prop = prop;
+
+    // Level 7 also switches on the scene's own copy of its template.
+    GameObject* level7 = instantiate(scene, c->Levels[6], {-4, 0, 17}, glm::quat(1, 0, 0, 0));
+    level7->name = "Levels6";
+    level7->setActive(false);
+    c->level7TemplateObject = level7;
+
+    buildShootingScene(scene, c, false);
+}
+
+}  // namespace rs

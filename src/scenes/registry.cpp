@@ -1,0 +1,21 @@
+#include "ads/ads_manager.h"
+#include "ads/firebase_manager.h"
+#include "core/scene_names.h"
+#include "engine/scene_manager.h"
+#include "scenes/scenes.h"
+
+namespace rs {
+
+void registerAllScenes(SceneManager& sm) {
+    sm.registerBuilder(scenes::MainMenu, &buildMainMenuPlaceholder);
+    sm.registerBuilder(scenes::IndoorShooting, &buildIndoorShooting);
+    sm.registerBuilder(scenes::OutdoorShooting, &buildOutdoorShooting);
+}
+
+void bootLongLivedControllers(Scene& scene) {
+    // Each keeps the first instance of the run: a second boot removes its own copies.
+    scene.createObject("AdsManager")->addComponent<AdsManager>();
+    scene.createObject("FirebaseManager")->addComponent<FirebaseManager>();
+}
+
+}  // namespace rs

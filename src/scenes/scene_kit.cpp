@@ -1,0 +1,125 @@
+#include "scenes/scene_kit.h"
+
+namespace rs::kit {
+
+namespace {
+ColliderShape colliderFor(MeshShape s) {
+    switch (s) {
+        case MeshShape::Sphere: return ColliderShape::Sphere;
+        case MeshShape::Cylinder: return ColliderShape::Cylinder;
+        case MeshShape::Capsule: return ColliderShape::Capsule;
+        default: return ColliderShape::Box;
+    }
+}
+// Target-face colours from the outside in: white, black, blue, red, gold.
+Color ringColor(int ring) {
+    switch ((ring - 1) / 2) {
+        case 0: return {0.95f, 0.95f, 0.95f, 1};
+        case 1: return {0.08f, 0.08f, 0.08f, 1};
+        case 2: return {0.1f, 0.45f, 0.9f, 1};
+        case 3: return {0.9f, 0.12f, 0.1f, 1};
+        default: return {1.f, 0.84f, 0.1f, 1};
+    }
+}
+}  // namespace
+
+GameObject* solid(Scene& scene, GameObject* parent, const SolidDef& def) {
+    GameObject* g = scene.createObject(def.name, parent);
+    g->tag = def.tag;
+    g->transform.localPosition = def.position;
+    g->transform.setLocalEuler(def.euler);
+    ColliderDef cd;
+    cd.shape = colliderFor(def.shape);
+    cd.size = def.shape == MeshShape::Plane ? glm::vec3(def.size.x, 0.02f, def.size.z) : def.size;
+    g->addComponent<Collider>(cd);
+    auto* mr = g->addComponent<MeshRenderer>();
+    mr->shape = def.shape;
+    mr->size = def.size;
+    mr->color = def.color;
+    return g;
+}
+
+GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& name, glm::vec3 localPosition,
+                        float scale, float height) {
+    GameObject* root = scene.createObject(name, parent);
+    root->transform.localPosition = localPosition;
+    Color woodColor{0.55f, 0.38f, 0.2f, 1};
+    solid(scene, root, {"LegLeft", {-0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
+    solid(scene, root, {"LegRight", {0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
+    GameObject* face = scene.createObject("Face", root);
+    face->transform.localPosition = {0.f, height, 0.f};
+    solid(scene, face, {"Board", {0, 0, 0.03f}, {1.1f * scale, 1.1f * scale, 0.03f}, {}, "Untagged", {0.85f, 0.8f, 0.7f, 1}});
+    // The shooter looks along +z: smaller rings sit nearer (smaller z), so the nearest collider
+    // along the ray is the innermost ring under the aim point.
+    for (int ring = 1; ring <= 11; ++ring) {
+        bool bull = ring == 11;
+        float radius = bull ? 0.04f : 0.5f - static_cast<float>(ring - 1) * 0.045f;
+        std::string tag = bull ? "15" : std::to_string(ring);
+        SolidDef d{"Ring" + tag, {0, 0, -0.003f * static_cast<float>(ring)}, {radius * scale, 0.004f, radius * scale},
+                   {90.f, 0.f, 0.f}, tag, bull ? Color{1.f, 0.95f, 0.5f, 1} : ringColor(ring), MeshShape::Cylinder};
+        solid(scene, face, d);
+    }
+    return root;
+}
+
+GameObject* uiRoot(Scene& scene, const std::string& name) {
+    GameObject* g = scene.createObject(name);
+    g->addComponent<Canvas>();
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchoredPosition = {960, 540};
+    rt->size = {1920, 1080};
+    return g;
+}
+
+GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, Color color,
+                  bool active) {
+    GameObject* g = scene.createObject(name, parent);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    auto* img = g->addComponent<Image>();
+    img->color = color;
+    g->setActive(active);
+    return g;
+}
+
+Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value, int fontSize,
+           glm::vec2 size) {
+    GameObject* g = scene.createObject(name, parent);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    auto* t = g->addComponent<Text>();
+    t->text = value;
+    t->fontSize = fontSize;
+    return t;
+}
+
+Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+             const std::string& sprite, Color color, bool filled) {
+    GameObject* g = scene.createObject(name, parent);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    auto* img = g->addComponent<Image>();
+    img->sprite = sprite;
+    img->color = color;
+    img->filled = filled;
+    return img;
+}
+
+Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
+               std::function<void()> onClick, glm::vec2 size) {
+    GameObject* g = scene.createObject(name, parent);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    auto* img = g->addComponent<Image>();
+    img->color = {0.2f, 0.5f, 0.85f, 1};
+    auto* b = g->addComponent<Button>();
+    if (onClick) b->addListener(std::move(onClick));
+    text(scene, g, "Label", {0, 0}, label, 34, size);
+    return b;
+}
+
+}  // namespace rs::kit

@@ -1,0 +1,31 @@
+// The shooting tournament's level controller (scene "OutdoorShooting").
+#pragma once
+#include "shooting/shooting_level_controller.h"
+
+namespace rs {
+
+class GameManagerOutdoor : public ShootingLevelController {
+public:
+    static Ref<GameManagerOutdoor> instance;
+    static Ref<GameManagerOutdoor> Instance;
+    static const ShootingMode kMode;
+
+    GameManagerOutdoor();
+
+    void start() override;
+    void onDestroy() override;
+
+    void Pause();
+    void Resume();
+    void Restart();
+    void Home();
+    void BackToMainMenu();
+    void NextLevelMainMenu();
+    void skiplevel();
+    void Give2xCash();
+
+protected:
+    void LevelFailAdsAvailabilityCheck() override;
+};
+
+}  // namespace rs

@@ -1,0 +1,221 @@
+#include "shooting/game_manger_indoor.h"
+
+#include "ads/ads_manager.h"
+#include "ads/firebase_manager.h"
+#include "core/keys.h"
+#include "core/scene_names.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "shooting/raycastfire.h"
+
+namespace rs {
+
+Ref<GameMangerIndoor> GameMangerIndoor::instance;
+Ref<GameMangerIndoor> GameMangerIndoor::Instance;
+
+const ShootingMode GameMangerIndoor::kMode{
+    scenes::IndoorShooting,
+    keys::Level1,
+    keys::LevelUnlock1,
+    "Shooting_Range",
+    "InDoor_Shooting_Level_Fail_By_TimeOver",
+    "InDoor_Shooting_Level_Fail_By_Ammo",
+    "Indoor Shooting",
+    &rangeLayout,
+    /*loadingBarOnRealTime=*/false,
+    /*failCallBarAdFreeAware=*/true,
+};
+
+namespace {
+constexpr int kRobotTemplate = 2;
+constexpr int kDogTemplate = 7;
+constexpr int kSpawnCycles = 20;
+}  // namespace
+
+GameMangerIndoor::GameMangerIndoor() : ShootingLevelController(kMode) { game_mode = kMode.gameModeName; }
+
+void GameMangerIndoor::start() { startRoutine(startUp()); }
+
+void GameMangerIndoor::onDestroy() {
+    ShootingLevelController::onDestroy();
+    if (instance.get() == this) instance.reset();
+    if (Instance.get() == this) Instance.reset();
+}
+
+Routine GameMangerIndoor::startUp() {
+    if (auto* ads = AdsManager::Instance.get()) ads->ShowAdaptiveBanner();
+    hideMediumAndFacebookBanners();
+    Instance = this;
+    raycastfire::isAdsIndoor = false;
+    if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
+    resetHitList();
+    if (loadingPanel) loadingPanel->setActive(false);
+    Prefs::setInt(keys::playerScore, 0);
+    instance = this;
+    LevelLoading();
+
+    int n = level();
+    if (n == 8) {
+        if (!DogSpawnPoints.empty()) {
+            auto& point = DogSpawnPoints[static_cast<size_t>(Random::range(0, static_cast<int>(DogSpawnPoints.size())))];
+            if (point) spawnUnder(point.get(), kDogTemplate);
+        }
+        for (int i = 0; i < kSpawnCycles; ++i) co_await DogTargetInst();
+    } else if (n == 3) {
+        invoke("RoboFirst", 2.f, [this] { RoboFirst(); });
+        for (int i = 0; i < kSpawnCycles; ++i) co_await WaitAndPrint();
+    }
+    if (musicSource) musicSource->volume = Prefs::getFloat(keys::Music);
+    if (n == 15 && skipLevelBtn) skipLevelBtn->setActive(false);
+}
+
+void GameMangerIndoor::onLayoutPlaced(int n) {
+    if (n == 3 && level3Prop) level3Prop->setActive(true);
+    if (n == 7 && level7TemplateObject) level7TemplateObject->setActive(true);
+}
+
+void GameMangerIndoor::spawnUnder(GameObject* point, int levelsEntry) {
+    if (levelsEntry >= static_cast<int>(Levels.size())) {
+        Log::warnOnce("spawn-template", "no target template " + std::to_string(levelsEntry) + "; nothing spawned");
+        return;
+    }
+    instantiate(*gameObject()->scene(), Levels[static_cast<size_t>(levelsEntry)], point->transform.position(),
+                point->transform.rotation(), point);
+}
+
+void GameMangerIndoor::spawnAtFreePoint(const std::vector<Ref<GameObject>>& points, int levelsEntry, const char* what) {
+    // Picking among the free points is picking at random until a free one turns up, without the wait.
+    std::vector<GameObject*> free;
+    for (auto& p : points)
+        if (p && p->transform.childCount() == 0) free.push_back(p.get());
+    if (free.empty()) {
+        Log::info(std::string("every ") + what + " spawn point is taken; this cycle places nothing");
+        return;
+    }
+    spawnUnder(free[static_cast<size_t>(Random::range(0, static_cast<int>(free.size())))], levelsEntry);
+}
+
+Routine GameMangerIndoor::DogTargetInst() {
+    co_await waitSeconds(3.f);
+    spawnAtFreePoint(DogSpawnPoints, kDogTemplate, "dog");
+}
+
+Routine GameMangerIndoor::WaitAndPrint() {
+    co_await waitSeconds(5.f);
+    spawnAtFreePoint(RoboSpawnPoints, kRobotTemplate, "robot");
+}
+
+void GameMangerIndoor::RoboFirst() {
+    if (SpawnPoint.size() > 2 && SpawnPoint[2]) spawnUnder(SpawnPoint[2].get(), kRobotTemplate);
+}
+
+void GameMangerIndoor::LevelFailAdsAvailabilityCheck() {
+    if (level() % 2 == 0) raycastfire::isAdsIndoor = true;
+}
+
+void GameMangerIndoor::Pause() {
+    auto* ads = AdsManager::Instance.get();
+    if (ads) ads->HideBanner();
+    adaptiveBarStep(true);
+    if (ads) {
+        if (ads->isMediumBannerLoaded)
+            ads->ShowMediumRectBanner();
+        else
+            ads->ShowFacebookBanner();
+    }
+    ShowAdMobUnity();
+    Time::setTimeScale(0.f);
+}
+
+void GameMangerIndoor::Resume() {
+    if (auto* ads = AdsManager::Instance.get()) {
+        ads->ShowBanner();
+        ads->ShowAdaptiveBanner();
+    }
+    hideMediumAndFacebookBanners();
+    Time::setTimeScale(1.f);
+}
+
+void GameMangerIndoor::Restart() {
+    ++deaths;
+    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent("Shooting_Range", "Level_Start", level());
+    if (anyFailOrPausePanel()) {
+        state = LevelPlayState::Lost;
+        LevelFailAdsAvailabilityCheck();
+    }
+    if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
+    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock1))
+        Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+    auto* rf = raycastfire::instance.get();
+    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
+    if (rf && rf->DoubleCoinsCashPanel) rf->DoubleCoinsCashPanel->setActive(false);
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(false);
+    ShowAdMobUnity();
+    startRoutine(LoadingScreen(gameObject()->scene()->name()));
+}
+
+void GameMangerIndoor::Home() {
+    Time::setTimeScale(1.f);
+    auto* rf = raycastfire::instance.get();
+    if (rf) rf->ADsOnOddLevelsIndoor();
+    if (anyFailOrPausePanel()) {
+        state = LevelPlayState::Lost;
+        LevelFailAdsAvailabilityCheck();
+        if (rf) rf->ADsOnOddLevelsIndoor();
+    }
+    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock1))
+        Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+    Prefs::setInt(keys::SceneJump, 5);
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(true);
+    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
+    startRoutine(LoadingScreen(scenes::MainMenu));
+}
+
+void GameMangerIndoor::BackToMainMenu() {
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(false);
+    startRoutine(LoadingScreen(scenes::MainMenu));
+}
+
+void GameMangerIndoor::NextLevelMainMenu() {
+    auto* rf = raycastfire::instance.get();
+    if (rf) rf->ADsOnOddLevelsIndoor();
+    state = LevelPlayState::Won;
+    if (level() == Prefs::getInt(keys::LevelUnlock1))
+        Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+    Prefs::setInt(keys::SceneJump, 2);
+    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(true);
+    startRoutine(LoadingScreen(scenes::MainMenu));
+}
+
+void GameMangerIndoor::skiplevel() {
+    ++deaths;
+    Prefs::setInt(keys::Level1, Prefs::getInt(keys::Level1) + 1);
+    if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
+    if (anyFailOrPausePanel()) {
+        state = LevelPlayState::Lost;
+        LevelFailAdsAvailabilityCheck();
+    }
+    if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
+    Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(false);
+    startRoutine(LoadingScreen(scenes::IndoorShooting));
+}
+
+void GameMangerIndoor::Give2xCash() {
+    int c = beginDoubleCoins();
+    startRoutine(AddTotalCoinsText(c, 2 * c));
+    if (Restartbutton) Restartbutton->setActive(true);
+    if (get2xGemsButton) get2xGemsButton->setActive(false);
+    OkButton();
+}
+
+}  // namespace rs

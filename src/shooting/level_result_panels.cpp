@@ -1,0 +1,52 @@
+// The two result-panel behaviours share how they name the mode being played.
+#include "ads/ads_manager.h"
+#include "ads/firebase_manager.h"
+#include "core/keys.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "shooting/level_comp_enable.h"
+#include "shooting/level_fail_enable.h"
+
+namespace rs {
+
+namespace {
+struct ModeReport {
+    const char* name;
+    const char* levelKey;
+};
+// "OpenSceneNumber": 1 range, 2 tournament, anything else cannon mode.
+ModeReport modeReport() {
+    switch (Prefs::getInt(keys::OpenSceneNumber)) {
+        case 1: return {"Shooting_Range", keys::Level1};
+        case 2: return {"Shooting_Tournament", keys::Level2};
+        default: return {"Canon_Shooting", keys::Level};
+    }
+}
+}  // namespace
+
+void LevelCompEnable::onEnable() {
+    if (soundAudioSource) soundAudioSource->playOneShot(audiance);
+    if (dragToHand) dragToHand->setActive(false);
+    bool adaptive = FirebaseManager::Instance && FirebaseManager::Instance->NewAdaptiveBannerF;
+    if (auto* ads = AdsManager::Instance.get()) {
+        if (adaptive)
+            ads->ShowAdaptiveBanner();
+        else
+            ads->HideAdaptiveBanner();
+    }
+    if (bannerAdBar) bannerAdBar->setActive(adaptive && !AdsManager::isAdsRemovedByReward);
+    int mode = Prefs::getInt(keys::OpenSceneNumber);
+    if (mode == 1 || mode == 2) {
+        ModeReport r = modeReport();
+        if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Won", Prefs::getInt(r.levelKey));
+    }
+    // Cannon mode reports only a completed level; that branch comes with the cannon controller.
+}
+
+void LevelFailEnable::onEnable() {
+    if (soundAudioSource) soundAudioSource->playOneShot(lvlFail);
+    ModeReport r = modeReport();
+    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Fail", Prefs::getInt(r.levelKey));
+}
+
+}  // namespace rs

@@ -1,0 +1,256 @@
+#include "shooting/shooting_level_controller.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "ads/ads_manager.h"
+#include "ads/firebase_manager.h"
+#include "core/keys.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "kit/weapon_selector.h"
+#include "shooting/level_comp_enable.h"
+#include "shooting/raycastfire.h"
+
+namespace rs {
+
+int ShootingLevelController::level() const { return Prefs::getInt(mode_.levelKey); }
+
+std::string ShootingLevelController::clockText(float secondsLeft) {
+    long whole = std::lround(secondsLeft);  // halves away from zero
+    if (whole < 0) whole = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02ld:%02ld", whole / 60, whole % 60);
+    return buf;
+}
+
+void ShootingLevelController::adaptiveBarStep(bool adFreeAware) {
+    auto* ads = AdsManager::Instance.get();
+    bool on = FirebaseManager::Instance && FirebaseManager::Instance->NewAdaptiveBannerF;
+    if (on) {
+        if (ads) ads->ShowAdaptiveBanner();
+        if (bannerAdBar) bannerAdBar->setActive(!(adFreeAware && AdsManager::isAdsRemovedByReward));
+    } else {
+        if (ads) ads->HideAdaptiveBanner();
+        if (bannerAdBar) bannerAdBar->setActive(false);
+    }
+}
+
+void ShootingLevelController::panelBannerStep() {
+    auto* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    ads->HideBanner();
+    if (ads->isMediumBannerLoaded)
+        ads->ShowMediumRectBanner();
+    else
+        ads->ShowFacebookBanner();
+}
+
+void ShootingLevelController::hideMediumAndFacebookBanners() {
+    auto* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    ads->HideMediumRectBanner();
+    if (ads->isFbBannerShowing) ads->HideFacebookBanner();
+}
+
+void ShootingLevelController::resetHitList() {
+    for (auto& t : HitScoreText)
+        if (t) t->text = "-";
+}
+
+GameObject* ShootingLevelController::placeLayout(int levelsEntry, int spawnEntry) {
+    if (levelsEntry < 0 || levelsEntry >= static_cast<int>(Levels.size()) || spawnEntry < 0 ||
+        spawnEntry >= static_cast<int>(SpawnPoint.size()) || !SpawnPoint[static_cast<size_t>(spawnEntry)]) {
+        Log::warnOnce("layout", gameObject()->name + ": no layout " + std::to_string(levelsEntry) + " at spawn point " +
+                                    std::to_string(spawnEntry) + "; nothing placed");
+        return nullptr;
+    }
+    Transform& at = SpawnPoint[static_cast<size_t>(spawnEntry)]->transform;
+    return instantiate(*gameObject()->scene(), Levels[static_cast<size_t>(levelsEntry)], at.position(), at.rotation());
+}
+
+void ShootingLevelController::LevelLoading() {
+    int n = level();
+    const LayoutRow* row = mode_.layout(n);
+    if (!row) {
+        Log::warnOnce("level-row", std::string(mode_.levelKey) + " = " + std::to_string(n) +
+                                       " has no level row; the clock starts at 25 s and the level cannot be won");
+        return;
+    }
+    timer = levelTime = row->levelTime;
+    if (requiredScoreText) requiredScoreText->text = row->requiredScoreText;
+    if (fillImageTopBar) fillImageTopBar->fillAmount = row->topBarFill;
+    if (row->levelsEntry >= 0) placeLayout(row->levelsEntry, row->spawnPointEntry);
+    onLayoutPlaced(n);
+}
+
+void ShootingLevelController::update() {
+    // 1. The loading bar fills in 3 s while the loading panel shows.
+    if (loadingPanel && loadingPanel->activeSelf() && loadingBar && loadingBar->fillAmount <= 1.f) {
+        // On game time the range's bar would stand still when leaving from a paused level.
+        float dt = mode_.loadingBarOnRealTime || Time::timeScale() == 0.f ? Time::unscaledDeltaTime() : Time::deltaTime();
+        loadingBar->fillAmount += dt / 3.f;
+    }
+    // 2. Play statistics.
+    secondsElapsed += Time::deltaTime();
+    // 3. The level has ended: no clock, no fail test.
+    if (isTimeOver) return;
+    if (timer <= 0.5f) {
+        // 4. Time over.
+        Time::setTimeScale(0.f);
+        if (LevelFailPanel) LevelFailPanel->setActive(true);
+        adaptiveBarStep(false);
+        state = LevelPlayState::Lost;
+        panelBannerStep();
+        if (FirebaseManager::Instance)
+            FirebaseManager::Instance->LogCustomEvent(mode_.timeOverEvent + std::to_string(level()));
+        isTimeOver = true;
+    } else if (weaponselector::instance && weaponselector::instance->currentammo <= 0) {
+        // 5. The gun is empty.
+        invoke("LevelFailCall", 1.f, [this] { LevelFailCall(); });
+        if (FirebaseManager::Instance)
+            FirebaseManager::Instance->LogCustomEvent(mode_.ammoEvent + std::to_string(level()));
+        isTimeOver = true;
+    }
+    // 6.-8. The clock, also in the frame that ended the level.
+    timer -= Time::deltaTime();
+    minutes = std::floor(timer / 60.f);
+    seconds = std::fmod(timer, 60.f);
+    if (timerText) {
+        timerText->text = clockText(timer);
+        if (timer <= 10.f) timerText->color = Color::red();
+    }
+}
+
+void ShootingLevelController::LevelFailCall() {
+    Time::setTimeScale(0.f);
+    state = LevelPlayState::Lost;
+    if (LevelFailPanel) LevelFailPanel->setActive(true);
+    adaptiveBarStep(mode_.failCallBarAdFreeAware);
+    panelBannerStep();
+}
+
+void ShootingLevelController::ShowADMob() {
+    if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAdPriority();
+}
+void ShootingLevelController::ShowAdMobUnity() { ShowADMob(); }
+
+void ShootingLevelController::ShowRewardedVideoAd() {
+    auto* ads = AdsManager::Instance.get();
+    if (!AdsManager::isNetConnected) {
+        hideMediumAndFacebookBanners();
+        if (internetNotConnected) internetNotConnected->setActive(true);
+        return;
+    }
+    if (ads && (ads->IsAdmobRewardedVideoLoaded() || ads->IsFacebookRewardedVideoLoaded() ||
+                ads->IsUnityRewardedVideoLoaded())) {
+        ads->ShowRewardedAdPriority();
+        return;
+    }
+    hideMediumAndFacebookBanners();
+    if (noAdAvailablePanel) noAdAvailablePanel->setActive(true);
+}
+
+void ShootingLevelController::InternetConnenctedCheck() {
+    if (AdsManager::isNetConnected) return;
+    hideMediumAndFacebookBanners();
+    if (internetNotConnected) internetNotConnected->setActive(true);
+}
+
+void ShootingLevelController::OkButton() {
+    auto* rf = raycastfire::instance.get();
+    if (rf && rf->removeAdsPanel && rf->removeAdsPanel->activeSelf()) return;
+    auto* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    if (ads->isMediumBannerLoaded)
+        ads->ShowMediumRectBanner();
+    else
+        ads->ShowFacebookBanner();
+}
+
+int ShootingLevelController::beginDoubleCoins() {
+    isDoubleCoins = true;
+    auto* rf = raycastfire::instance.get();
+    if (!rf || !rf->levelCompleteCashText) return 0;
+    const std::string& s = rf->levelCompleteCashText->text;
+    int c = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), c);
+    if (ec != std::errc() || end != s.data() + s.size()) c = 0;  // not a whole number
+    return c;
+}
+
+Routine ShootingLevelController::AddTotalCoinsText(int currentCoins, int afterCoins) {
+    float t = 0.f;
+    while (t < 1.f) {
+        if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
+            rf->levelCompleteCashText->text =
+                std::to_string(static_cast<long>(currentCoins + (afterCoins - currentCoins) * static_cast<double>(t)));
+        t += Time::deltaTime() * 1.2f;
+        co_await nextFrame();
+    }
+    if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
+        rf->levelCompleteCashText->text = std::to_string(afterCoins);
+    Prefs::setInt(keys::Score, Prefs::getInt(keys::Score) + (isDoubleCoins ? afterCoins / 2 : afterCoins));
+}
+
+void ShootingLevelController::RemoveAdsOnWatchAds() {
+    if (!Prefs::hasKey(keys::WatchAds)) Prefs::setInt(keys::WatchAds, 0);
+    int w = Prefs::getInt(keys::WatchAds);
+    auto* rf = raycastfire::instance.get();
+    if (w <= 3) {
+        Prefs::setInt(keys::WatchAds, w + 1);
+        if (rf && rf->noOfAdsLeft) rf->noOfAdsLeft->text = std::to_string(w + 1) + "/5";
+    } else if (w == 4) {
+        Prefs::setInt(keys::WatchAds, 4);
+        if (bannerAdBar) bannerAdBar->setActive(false);
+        if (auto* ads = AdsManager::Instance.get()) {
+            ads->SaveDate();
+            ads->HideBanner();
+            ads->HideAdaptiveBanner();
+            ads->DestroyBanner();
+            ads->DestroyAdaptiveBanner();
+            ads->HideFacebookBanner();
+        }
+        AdsManager::isAdsRemovedByReward = true;
+        if (LevelCompleteAdBar && LevelCompleteAdBar->bannerAdBar) LevelCompleteAdBar->bannerAdBar->setActive(false);
+        if (rf && rf->removeAdsPanel) rf->removeAdsPanel->setActive(false);
+        if (rf && rf->successPanel) rf->successPanel->setActive(true);
+        Prefs::setInt(keys::WatchAds, 0);
+        Log::info("Ads Are Removed For 24 Hours");
+    }
+}
+
+Routine ShootingLevelController::LoadingScreen(std::string level) {
+    WaitUntil barFull = waitUntil([this] { return !loadingBar || loadingBar->fillAmount > 0.9f; });
+    co_await barFull;
+    if (raycastfire::instance) raycastfire::instance->ConfetiDestroy();
+    asyncOperation = Engine::current().scenes().loadAsync(level);
+    asyncOperation->allowSceneActivation = false;
+    for (;;) {
+        if (asyncOperation->isDone) co_return;
+        if (asyncOperation->progress >= 0.9f) asyncOperation->allowSceneActivation = true;
+        co_await nextFrame();
+    }
+}
+
+bool ShootingLevelController::anyFailOrPausePanel() const {
+    return (LevelFailPanel && LevelFailPanel->activeSelf()) || (pausePanel && pausePanel->activeSelf());
+}
+
+bool ShootingLevelController::levelCompleteShown() const {
+    auto* rf = raycastfire::instance.get();
+    return rf && rf->levelComplete && rf->levelComplete->activeSelf();
+}
+
+void ShootingLevelController::onDestroy() {
+    std::map<std::string, std::string> stats{{"game_mode", game_mode},
+                                             {"seconds_played", std::to_string(static_cast<int>(secondsElapsed))},
+                                             {"deaths", std::to_string(deaths)}};
+    Log::info("play stats: game_mode=" + stats["game_mode"] + " seconds_played=" + stats["seconds_played"] +
+              " deaths=" + stats["deaths"]);
+}
+
+}  // namespace rs

@@ -1,0 +1,104 @@
+// What the range controller and the tournament controller share: fields, banner steps, the clock,
+// rewarded offers, the coin count-up and the way out through the loading screen. Each mode's
+// class writes out the operations where the two differ.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/behaviour.h"
+#include "engine/prefab.h"
+#include "engine/ref.h"
+#include "engine/scene_manager.h"
+#include "engine/ui.h"
+#include "shooting/level_tables.h"
+
+namespace rs {
+
+class LevelCompEnable;
+
+enum class LevelPlayState { InProgress = 0, Won = 1, Lost = 2, Skip = 3, Quit = 4 };
+
+// The values that tell the two modes apart.
+struct ShootingMode {
+    const char* sceneName;
+    const char* levelKey;
+    const char* unlockKey;
+    const char* eventMode;      // first part of the three-part analytics events
+    const char* timeOverEvent;  // followed directly by the level number
+    const char* ammoEvent;
+    const char* gameModeName;
+    const LayoutRow* (*layout)(int level);
+    bool loadingBarOnRealTime;
+    bool failCallBarAdFreeAware;  // LevelFailCall's adaptive-bar step
+};
+
+class ShootingLevelController : public Behaviour {
+public:
+    explicit ShootingLevelController(const ShootingMode& mode) : mode_(mode) {}
+
+    // Scene references.
+    std::vector<Prefab> Levels;
+    std::vector<Ref<GameObject>> SpawnPoint;
+    std::vector<Ref<GameObject>> RoboSpawnPoints;
+    Ref<GameObject> LevelFailPanel, loadingPanel, pausePanel, Restartbutton;
+    Ref<Text> timerText, requiredScoreText;
+    Ref<Image> fillImageTopBar, loadingBar;
+    std::vector<Ref<Text>> HitScoreText;
+    Ref<GameObject> bannerAdBar, get2xGemsButton, internetNotConnected, noAdAvailablePanel, skipLevelBtn;
+    Ref<LevelCompEnable> LevelCompleteAdBar;
+    Ref<AudioSource> musicSource;
+
+    // Run-time state.
+    float timer = 25.f;
+    float levelTime = 0.f;
+    float minutes = 0.f, seconds = 0.f;
+    bool isTimeOver = false;
+    std::shared_ptr<AsyncOperation> asyncOperation;
+    bool isDoubleCoins = false;
+    LevelPlayState state = LevelPlayState::InProgress;
+    float secondsElapsed = 0.f;
+    int deaths = 0;
+    std::string game_mode;
+
+    void update() override;
+    void onDestroy() override;
+
+    void ShowADMob();
+    void ShowAdMobUnity();
+    void ShowRewardedVideoAd();
+    void InternetConnenctedCheck();
+    void OkButton();
+    void RemoveAdsOnWatchAds();
+    void SetLevelPlayState(LevelPlayState newState) { state = newState; }
+
+    const ShootingMode& mode() const { return mode_; }
+    int level() const;
+    // The shown clock: remaining time rounded once, then split, so 59.6 s reads "01:00".
+    static std::string clockText(float secondsLeft);
+
+protected:
+    void adaptiveBarStep(bool adFreeAware);
+    void panelBannerStep();
+    void hideMediumAndFacebookBanners();
+    void LevelLoading();
+    // Range-only extras of a level's layout (the robots' prop, level 7's template object).
+    virtual void onLayoutPlaced(int /*levelNumber*/) {}
+    void LevelFailCall();
+    virtual void LevelFailAdsAvailabilityCheck() = 0;
+    void resetHitList();
+    // Give2xCash steps 1 and 2: returns the reward shown on the complete panel.
+    int beginDoubleCoins();
+    Routine AddTotalCoinsText(int currentCoins, int afterCoins);
+    Routine LoadingScreen(std::string level);
+    bool anyFailOrPausePanel() const;
+    bool levelCompleteShown() const;
+    GameObject* placeLayout(int levelsEntry, int spawnEntry);
+
+private:
+    const ShootingMode& mode_;
+};
+
+}  // namespace rs
