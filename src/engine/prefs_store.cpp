@@ -1,0 +1,556 @@
+#include "engine/prefs_store.h"
+
+#include <pwd.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace rs {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Type codes as stored in the file; never renumber.
+constexpr int kInt = 0;
+constexpr int kFloat = 1;
+constexpr int kString = 2;
+
+constexpr const char* kCreateSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+int typeCode(PrefValue::Type t) {
+    switch (t) {
+        case PrefValue::Type::Int: return kInt;
+        case PrefValue::Type::Float: return kFloat;
+        case PrefValue::Type::String: return kString;
+    }
+    return kInt;
+}
+
+bool sameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case PrefValue::Type::Int: return a.i == b.i;
+        // Bitwise, so 0.0 -> -0.0 still counts as a change.
+        case PrefValue::Type::Float: return std::bit_cast<std::uint32_t>(a.f) == std::bit_cast<std::uint32_t>(b.f);
+        case PrefValue::Type::String: return a.s == b.s;
+    }
+    return false;
+}
+
+// Failures that say nothing about the file's content: a good file must never be moved aside for these.
+bool transient(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PERM: return true;
+        default: return false;
+    }
+}
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool isMemoryPath(const std::string& p) { return p == ":memory:" || p.empty(); }
+
+std::string timestamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&t, &tmv);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tmv);
+    return buf;
+}
+
+// Moves `file` and its -wal/-shm to one fresh `<file>.corrupt-<stamp>[-n]` name, kept together
+// so the set can still be opened with sqlite3 later.
+bool moveAside(const std::string& file, std::string& aside, std::string& why) {
+    const std::string base = file + ".corrupt-" + timestamp();
+    aside = base;
+    for (int n = 1; exists(aside) || exists(aside + "-wal") || exists(aside + "-shm"); ++n)
+        aside = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string side = file + suffix;
+        if (!exists(side)) continue;
+        fs::rename(side, aside + suffix, ec);
+        if (!ec) continue;
+        // A stale WAL left beside the fresh file would be replayed into it.
+        std::error_code rmEc;
+        fs::remove(side, rmEc);
+        if (rmEc) {
+            why = "cannot remove " + side + ": " + rmEc.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string errorOf(sqlite3* db, int rc) {
+    return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
+}
+
+// Runs a fixed statement to the end. `first` receives the first column of the first row.
+int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool gotRow = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (first && !gotRow) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            *first = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        gotRow = true;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(const std::string& path) : path_(path) {
+    try {
+        open();
+    } catch (...) {
+        closeDb();
+        values_.clear();
+        try {
+            Log::error("prefs: unexpected failure opening " + path_ + "; running on an in-memory store");
+            openInMemory();
+        } catch (...) {
+        }
+    }
+}
+
+PrefsStore::~PrefsStore() {
+    try {
+        if (db_ && !pending_.empty()) {
+            // Quitting may wait a little for a lock; a frame may not.
+            sqlite3_busy_timeout(db_, 500);
+            commit();
+            if (!pending_.empty())
+                Log::error("prefs: " + std::to_string(pending_.size()) + " change(s) to " + path_ +
+                           " were lost on close");
+        }
+    } catch (...) {
+    }
+    closeDb();
+}
+
+void PrefsStore::open() {
+    std::string why;
+    Opened r = openAt(path_, why);
+    if (r == Opened::Ok) return;
+    if (r == Opened::Bad) {
+        std::string aside, moveWhy;
+        if (moveAside(path_, aside, moveWhy)) {
+            Log::error("prefs: store " + path_ + " was unreadable (" + why + "); moved it to " + aside +
+                       " and started an empty store");
+            r = openAt(path_, why);
+            if (r == Opened::Ok) return;
+        } else {
+            Log::error("prefs: store " + path_ + " was unreadable (" + why + ") and could not be moved aside (" +
+                       moveWhy + ")");
+        }
+    }
+    Log::error("prefs: cannot use " + path_ + " (" + why +
+               "); running on an in-memory store, changes will not be saved");
+    openInMemory();
+}
+
+void PrefsStore::openInMemory() {
+    values_.clear();
+    pending_.clear();
+    std::string why;
+    if (openAt(":memory:", why) != Opened::Ok)
+        Log::error("prefs: even the in-memory store failed (" + why + "); preferences live in memory only");
+}
+
+PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why) {
+    closeDb();
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        closeDb();
+        if (transient(rc) || !exists(file)) return Opened::Unavailable;
+        return Opened::Bad;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 1000);
+    // Until the file passes its checks, closing must leave it and its -wal exactly as found,
+    // so a rejected file is moved aside intact.
+    setKeepOnClose(true);
+
+    auto fail = [&](int code, const std::string& what) {
+        why = what;
+        closeDb();
+        return transient(code) ? Opened::Unavailable : Opened::Bad;
+    };
+
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        closeDb();
+        return Opened::Unavailable;
+    }
+
+    std::string check;
+    rc = run(db_, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) return fail(rc, errorOf(db_, rc));
+    if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+
+    Opened schema = checkSchema(why);
+    if (schema != Opened::Ok) {
+        closeDb();
+        return schema;
+    }
+
+    std::string mode;
+    rc = run(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, errorOf(db_, rc));
+    if (mode != "wal" && !isMemoryPath(file))
+        Log::warning("prefs: " + file + " runs in journal mode '" + mode + "', not WAL; commits will be slower");
+    // WAL + NORMAL: a commit survives a crash of the game without an fsync per frame.
+    rc = run(db_, "PRAGMA synchronous=NORMAL");
+    if (rc != SQLITE_OK) return fail(rc, errorOf(db_, rc));
+
+    const struct {
+        sqlite3_stmt** st;
+        const char* sql;
+    } statements[] = {{&begin_, "BEGIN IMMEDIATE"},
+                      {&upsert_, kUpsertSql},
+                      {&commit_, "COMMIT"},
+                      {&rollback_, "ROLLBACK"}};
+    for (const auto& s : statements) {
+        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.st, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, "unexpected schema: " + errorOf(db_, rc));
+    }
+
+    Opened loaded = load(why);
+    if (loaded != Opened::Ok) {
+        closeDb();
+        return loaded;
+    }
+    // Per-frame commits must not stall on a lock; a busy commit is retried next frame.
+    sqlite3_busy_timeout(db_, 0);
+    setKeepOnClose(false);
+    return Opened::Ok;
+}
+
+PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+    }
+    int columns = 0;
+    bool ok = true;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* raw = sqlite3_column_text(st, 1);
+        const std::string name = raw ? reinterpret_cast<const char*>(raw) : "";
+        const int pk = sqlite3_column_int(st, 5);
+        const char* expected = columns == 0 ? "key" : columns == 1 ? "type" : columns == 2 ? "value" : "";
+        if (name != expected || pk != (columns == 0 ? 1 : 0)) ok = false;
+        ++columns;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        why = errorOf(db_, rc);
+        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+    }
+    if (columns > 0) {
+        if (ok && columns == 3) return Opened::Ok;
+        why = "unexpected schema: table prefs does not have columns (key PRIMARY KEY, type, value)";
+        return Opened::Bad;
+    }
+
+    // No prefs table: only an empty database is ours to set up.
+    std::string count;
+    rc = run(db_, "SELECT count(*) FROM sqlite_master", &count);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+    }
+    if (count != "0") {
+        why = "unexpected schema: no prefs table";
+        return Opened::Bad;
+    }
+    rc = run(db_, kCreateSql);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+    }
+    return Opened::Ok;
+}
+
+PrefsStore::Opened PrefsStore::load(std::string& why) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        why = errorOf(db_, rc);
+        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+    }
+    std::map<std::string, PrefValue> loaded;
+    int skipped = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT || sqlite3_column_type(st, 1) != SQLITE_INTEGER) {
+            ++skipped;
+            continue;
+        }
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+        const sqlite3_int64 code = sqlite3_column_int64(st, 1);
+        const int valueType = sqlite3_column_type(st, 2);
+        PrefValue v;
+        bool good = false;
+        if (code == kInt && valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 n = sqlite3_column_int64(st, 2);
+            good = n >= INT_MIN && n <= INT_MAX;
+            v.type = PrefValue::Type::Int;
+            v.i = good ? static_cast<int>(n) : 0;
+        } else if (code == kFloat && valueType == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(st, 2);
+            // Out-of-range doubles would be undefined to narrow.
+            good = std::isinf(d) || (std::isfinite(d) && std::fabs(d) <= FLT_MAX);
+            v.type = PrefValue::Type::Float;
+            v.f = good ? static_cast<float>(d) : 0.f;
+        } else if (code == kString && valueType == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+            v.type = PrefValue::Type::String;
+            v.s.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
+            good = true;
+        }
+        if (good)
+            loaded.insert_or_assign(std::move(key), std::move(v));
+        else
+            ++skipped;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        why = "reading rows: " + errorOf(db_, rc);
+        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+    }
+    if (skipped > 0)
+        Log::warning("prefs: skipped " + std::to_string(skipped) + " unreadable row(s) in " + path_ +
+                     " (bad key, type code or value)");
+    values_ = std::move(loaded);
+    pending_.clear();
+    return Opened::Ok;
+}
+
+void PrefsStore::setKeepOnClose(bool keep) {
+    int flag = keep ? 1 : 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
+void PrefsStore::closeDb() {
+    for (sqlite3_stmt** st : {&begin_, &upsert_, &commit_, &rollback_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::string PrefsStore::defaultPath() {
+    try {
+        fs::path base;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        // Relative values are invalid for XDG and are ignored.
+        if (xdg && xdg[0] == '/') {
+            base = xdg;
+        } else {
+            const char* env = std::getenv("HOME");
+            std::string home = env ? env : "";
+            if (home.empty()) {
+                if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+            }
+            if (home.empty()) {
+                Log::warning("prefs: no home folder; preferences will not be saved");
+                return ":memory:";
+            }
+            base = fs::path(home) / ".local" / "share";
+        }
+        const fs::path dir = base / "ringshot";
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) Log::warning("prefs: cannot create " + dir.string() + ": " + ec.message());
+        return (dir / "prefs.db").string();
+    } catch (...) {
+        return ":memory:";
+    }
+}
+
+int PrefsStore::getInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == PrefValue::Type::Int ? it->second.i : 0;
+}
+
+float PrefsStore::getFloat(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.type == PrefValue::Type::Float ? it->second.f : 0.f;
+}
+
+std::string PrefsStore::getString(const std::string& key) const {
+    try {
+        auto it = values_.find(key);
+        if (it != values_.end() && it->second.type == PrefValue::Type::String) return it->second.s;
+    } catch (...) {
+    }
+    return {};
+}
+
+void PrefsStore::put(const std::string& key, PrefValue v) {
+    try {
+        auto it = values_.find(key);
+        if (it != values_.end() && sameValue(it->second, v)) return;
+        // Pending first: a key pending without a value is skipped by the commit, the reverse would be lost.
+        pending_.insert(key);
+        values_.insert_or_assign(key, std::move(v));
+    } catch (...) {
+        try {
+            Log::error("prefs: out of memory setting " + key);
+        } catch (...) {
+        }
+    }
+}
+
+void PrefsStore::setInt(const std::string& key, int v) {
+    PrefValue p;
+    p.type = PrefValue::Type::Int;
+    p.i = v;
+    put(key, std::move(p));
+}
+
+void PrefsStore::setFloat(const std::string& key, float v) {
+    if (std::isnan(v)) {
+        // SQLite stores NaN as NULL, which would not load back.
+        try {
+            Log::warnOnce("prefs-nan:" + key, "prefs: refused NaN for " + key);
+        } catch (...) {
+        }
+        return;
+    }
+    PrefValue p;
+    p.type = PrefValue::Type::Float;
+    p.f = v;
+    put(key, std::move(p));
+}
+
+void PrefsStore::setString(const std::string& key, const std::string& v) {
+    try {
+        PrefValue p;
+        p.type = PrefValue::Type::String;
+        p.s = v;
+        put(key, std::move(p));
+    } catch (...) {
+    }
+}
+
+bool PrefsStore::hasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
+
+bool PrefsStore::dirty() const { return !pending_.empty(); }
+
+const std::map<std::string, PrefValue>& PrefsStore::all() const { return values_; }
+
+const std::string& PrefsStore::path() const { return path_; }
+
+void PrefsStore::commit() {
+    if (pending_.empty()) return;
+    try {
+        if (!db_) {
+            // Nothing to write to; the loss was logged when the store opened.
+            pending_.clear();
+            return;
+        }
+        std::string why;
+        if (writePending(why)) {
+            pending_.clear();
+            if (failing_) Log::info("prefs: commits to " + path_ + " work again");
+            failing_ = false;
+            return;
+        }
+        // Once per failing streak: this runs every frame.
+        if (!failing_)
+            Log::error("prefs: commit to " + path_ + " failed (" + why + "); keeping " +
+                       std::to_string(pending_.size()) + " change(s) for the next commit");
+        failing_ = true;
+    } catch (...) {
+        rollback();
+    }
+}
+
+bool PrefsStore::writePending(std::string& why) {
+    int rc = sqlite3_step(begin_);
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_reset(begin_);
+    if (rc != SQLITE_DONE) return false;
+
+    for (const std::string& key : pending_) {
+        auto it = values_.find(key);
+        if (it == values_.end()) continue;
+        const PrefValue& v = it->second;
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, typeCode(v.type));
+        switch (v.type) {
+            case PrefValue::Type::Int: sqlite3_bind_int(upsert_, 3, v.i); break;
+            case PrefValue::Type::Float: sqlite3_bind_double(upsert_, 3, static_cast<double>(v.f)); break;
+            case PrefValue::Type::String:
+                sqlite3_bind_text(upsert_, 3, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
+                break;
+        }
+        rc = sqlite3_step(upsert_);
+        if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc != SQLITE_DONE) {
+            rollback();
+            return false;
+        }
+    }
+
+    rc = sqlite3_step(commit_);
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_reset(commit_);
+    if (rc != SQLITE_DONE) {
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+void PrefsStore::rollback() {
+    if (!db_ || sqlite3_get_autocommit(db_)) return;
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+}
+
+}  // namespace rs

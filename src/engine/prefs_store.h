@@ -1,0 +1,78 @@
+// Player preferences: a typed key/value map held in memory and saved to SQLite.
+// Reads never touch the disk; commit() writes what changed since the last one in a single
+// transaction, cheap enough to run at the end of any frame that changed something.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rs {
+
+struct PrefValue {
+    enum class Type { Int, Float, String } type = Type::Int;
+    int i = 0;
+    float f = 0.f;
+    std::string s;
+};
+
+class PrefsStore {
+public:
+    // ":memory:" keeps everything in memory (tests). A file that cannot be read is moved aside
+    // and replaced by an empty store; if no file can be used at all the store runs in memory.
+    explicit PrefsStore(const std::string& path);
+    // Commits what is pending, then closes.
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // $XDG_DATA_HOME/ringshot/prefs.db, else $HOME/.local/share/ringshot/prefs.db; creates the folder.
+    static std::string defaultPath();
+
+    // Absent keys, and keys stored as another type, read as 0 / 0.0 / "".
+    int getInt(const std::string& key) const;
+    float getFloat(const std::string& key) const;
+    std::string getString(const std::string& key) const;
+
+    // Memory only until commit(); a set replaces the key's type. Setting the value a key
+    // already holds changes nothing. NaN cannot be saved and is refused with a warning.
+    void setInt(const std::string& key, int v);
+    void setFloat(const std::string& key, float v);
+    void setString(const std::string& key, const std::string& v);
+
+    bool hasKey(const std::string& key) const;
+    bool dirty() const;
+    // One transaction for everything changed since the last commit; no-op when clean.
+    // On failure the error is logged and the changes stay pending for the next commit.
+    void commit();
+    const std::map<std::string, PrefValue>& all() const;
+    // The path asked for, even when the store had to fall back to memory.
+    const std::string& path() const;
+
+private:
+    enum class Opened { Ok, Bad, Unavailable };
+    void open();
+    Opened openAt(const std::string& file, std::string& why);
+    Opened checkSchema(std::string& why);
+    Opened load(std::string& why);
+    void openInMemory();
+    void put(const std::string& key, PrefValue v);
+    bool writePending(std::string& why);
+    void rollback();
+    void setKeepOnClose(bool keep);
+    void closeDb();
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    std::map<std::string, PrefValue> values_;
+    std::set<std::string> pending_;
+    bool failing_ = false;  // a commit failed and no commit has succeeded since
+};
+
+}  // namespace rs
