@@ -12,13 +12,20 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine(const EngineConfig& config) {
+Engine::Engine(const EngineConfig& config) : Engine(config, nullptr) {}
+
+Engine::Engine(const EngineConfig& config, std::unique_ptr<PrefsStore> store) {
     g_current = this;
     Time::reset();
     Input::reset();
     Random::seed(config.seed);
-    prefs_ = std::make_unique<PrefsStore>(config.prefsPath);
+    prefs_ = store ? std::move(store) : std::make_unique<PrefsStore>(config.prefsPath);
     physics_ = std::make_unique<PhysicsWorld>();
+}
+
+std::unique_ptr<PrefsStore> Engine::releasePrefs() {
+    if (prefs_ && prefs_->dirty()) prefs_->commit();
+    return std::move(prefs_);
 }
 
 Engine::~Engine() {
@@ -60,7 +67,7 @@ void Engine::frame(float realSeconds) {
     // 3. Input, then UI pointer events.
     Input::beginFrame();
     if (inputHook) inputHook();
-    if (pointerDispatch) pointerDispatch();
+    uiPointer_.dispatch(scenes_);
 
     // 4. Physics on game time, then contact and trigger events.
     physics_->simulate(Time::deltaTime());
@@ -80,7 +87,7 @@ void Engine::frame(float realSeconds) {
     scheduler_.collect();
 
     // 10. One transaction for everything the frame changed.
-    if (prefs_->dirty()) prefs_->commit();
+    if (prefs_ && prefs_->dirty()) prefs_->commit();
 
     // 11. Render (client only).
     if (renderHook) renderHook();

@@ -11,6 +11,7 @@
 #include "engine/prefs_store.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
+#include "engine/ui_pointer.h"
 
 namespace rs {
 
@@ -22,6 +23,9 @@ struct EngineConfig {
 class Engine {
 public:
     explicit Engine(const EngineConfig& config = {});
+    // Runs on a store kept from an earlier run (a restart).
+    Engine(const EngineConfig& config, std::unique_ptr<PrefsStore> store);
+    std::unique_ptr<PrefsStore> releasePrefs();
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -41,7 +45,6 @@ public:
 
     // Front ends feed input here (after the frame's input edges are cleared) and draw.
     std::function<void()> inputHook;
-    std::function<void()> pointerDispatch;
     std::function<void()> renderHook;
 
     // Commits the store; called on quit and by the destructor.
@@ -54,6 +57,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<PhysicsWorld> physics_;
+    UiPointer uiPointer_;
     std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
     bool shutDown_ = false;

@@ -1,0 +1,85 @@
+// The bot: plays range and tournament levels as a good shot would and tells what happens.
+#include <ostream>
+
+#include "core/keys.h"
+#include "core/scene_names.h"
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "headless/runner.h"
+#include "kit/weapon_selector.h"
+#include "shooting/game_manager_outdoor.h"
+#include "shooting/game_manger_indoor.h"
+#include "shooting/raycastfire.h"
+
+namespace rs {
+
+namespace {
+struct LevelOutcome {
+    bool won = false;
+    int score = 0;
+    double seconds = 0;
+};
+
+bool panelShown(Engine& e, const char* name) {
+    GameObject* g = e.scenes().active().find(name);
+    return g && g->activeInHierarchy();
+}
+
+// Starts a level as the menu does: the level keys, then the scene.
+LevelOutcome playLevel(Runner& runner, int mode, int level, std::ostream& out) {
+    Engine& e = runner.engine();
+    const char* scene = mode == 1 ? scenes::IndoorShooting : scenes::OutdoorShooting;
+    e.prefs().setInt(mode == 1 ? keys::Level1 : keys::Level2, level);
+    e.prefs().setInt(keys::OpenSceneNumber, mode);
+    e.prefs().setInt(keys::playerScore, 0);
+    e.scenes().loadScene(scene);
+    runner.frames(2);
+    LevelOutcome result;
+    double started = Time::time();
+    for (int tick = 0; tick < 120 * 60; ++tick) {
+        if (panelShown(e, "LevelCompletePanel")) {
+            result.won = true;
+            break;
+        }
+        if (panelShown(e, "LevelFailPanel")) break;
+        // One aimed shot a second at the nearest bull's-eye, while rounds are left.
+        if (tick % 60 == 30 && weaponselector::instance && weaponselector::instance->currentammo > 0)
+            runner.shoot("15");
+        runner.frames(1);
+        if (runner.exceededTime()) break;
+    }
+    result.score = e.prefs().getInt(keys::playerScore);
+    result.seconds = Time::time() - started;
+    out << (mode == 1 ? "range" : "tournament") << " level " << level << ": " << (result.won ? "won" : "lost")
+        << " with " << result.score << " points after " << static_cast<int>(result.seconds) << " s; coins "
+        << e.prefs().getInt(keys::Score) << "\n";
+    return result;
+}
+
+void leaveForMenu(Runner& runner, int mode) {
+    Engine& e = runner.engine();
+    if (mode == 1 && GameMangerIndoor::Instance)
+        GameMangerIndoor::Instance->NextLevelMainMenu();
+    else if (mode == 2 && GameManagerOutdoor::Instance)
+        GameManagerOutdoor::Instance->NextLevelMainMenu();
+    for (int i = 0; i < 10 * 60 && e.scenes().active().name() != scenes::MainMenu; ++i) runner.frames(1);
+}
+}  // namespace
+
+int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLevels) {
+    out << "bot: playing " << rangeLevels << " range and " << tournamentLevels << " tournament levels\n";
+    int won = 0;
+    for (int mode = 1; mode <= 2; ++mode)
+        for (int level = 1; level <= (mode == 1 ? rangeLevels : tournamentLevels); ++level) {
+            LevelOutcome r = playLevel(runner, mode, level, out);
+            if (r.won) {
+                ++won;
+                leaveForMenu(runner, mode);
+            }
+            if (runner.exceededTime()) return kExitOk;
+        }
+    out << "bot: won " << won << " of " << rangeLevels + tournamentLevels << " levels\n";
+    return won == rangeLevels + tournamentLevels ? kExitOk : kExitExpectFailed;
+}
+
+}  // namespace rs

@@ -1,0 +1,67 @@
+// The headless runner: fixed 60 frames a second, scenario scripts, the bot and state dumps.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "headless/script.h"
+
+namespace rs {
+
+struct RunnerOptions {
+    std::string script;
+    std::string start;  // empty: the first scene there is
+    std::string prefs = ":memory:";
+    std::string services;
+    std::string dump;
+    uint32_t seed = 1;
+    double maxSeconds = 0;  // 0: no limit
+};
+
+enum ExitCode { kExitOk = 0, kExitExpectFailed = 1, kExitScriptError = 2 };
+
+class Runner {
+public:
+    static constexpr float kFrameSeconds = 1.f / 60.f;
+
+    explicit Runner(RunnerOptions options, std::ostream& out);
+    ~Runner();
+
+    // Runs the script (or the bot when there is none) and returns the exit code.
+    int run();
+    int runScript(const std::vector<ScriptLine>& lines);
+
+    // Building blocks for the bot, tests and benchmarks.
+    bool boot();
+    void frames(long n);
+    Engine& engine() { return *engine_; }
+    // Queues work for the input step of the frame after next `delayFrames` frames.
+    void queueInput(std::function<void()> fn, size_t delayFrames = 0);
+    // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
+    bool shoot(const std::string& what);
+    bool exceededTime() const;
+
+private:
+    int execute(const ScriptLine& line, bool& advanced);
+    bool condition(const ScriptLine& line, size_t from, std::string& why);
+    int fail(const ScriptLine& line, const std::string& why);
+    int scriptError(const ScriptLine& line, const std::string& why);
+    void restart();
+    void finish();
+
+    RunnerOptions options_;
+    std::ostream& out_;
+    std::unique_ptr<Engine> engine_;
+    std::deque<std::vector<std::function<void()>>> inputQueue_;
+    long totalFrames_ = 0;
+};
+
+// Without a script: plays a few range and tournament levels and tells what happens.
+int runBot(Runner& runner, std::ostream& out, int rangeLevels = 3, int tournamentLevels = 2);
+
+}  // namespace rs

@@ -1,0 +1,35 @@
+#include "scenes/boot.h"
+
+#include "ads/ads_manager.h"
+#include "ads/firebase_manager.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "kit/weapon_selector.h"
+#include "scenes/scenes.h"
+#include "shooting/game_manager_outdoor.h"
+#include "shooting/game_manger_indoor.h"
+#include "shooting/level_event_manager.h"
+#include "shooting/raycastfire.h"
+
+namespace rs {
+
+void resetGameStatics() {
+    AdsManager::resetStatics();
+    FirebaseManager::resetStatics();
+    raycastfire::instance.reset();
+    raycastfire::isAdsIndoor = false;
+    raycastfire::isAdsTournament = false;
+}
+
+bool bootGame(Engine& engine, const std::string& startScene) {
+    registerAllScenes(engine.scenes());
+    if (!engine.scenes().hasBuilder(startScene)) {
+        Log::error("no scene named \"" + startScene + "\"");
+        return false;
+    }
+    // The first scene carries the long-lived controllers; they move to the persistent scene.
+    bootLongLivedControllers(engine.scenes().active());
+    return engine.scenes().openNow(startScene);
+}
+
+}  // namespace rs
