@@ -4,6 +4,7 @@
 
 #include "core/keys.h"
 #include "engine/application.h"
+#include "ads/single_instance.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -34,15 +35,7 @@ void AdsManager::resetStatics() {
     calls().clear();
 }
 
-void AdsManager::awake() {
-    // The first instance lives for the run; a later copy removes itself.
-    if (Instance && Instance.get() != this) {
-        gameObject()->scene()->destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    Engine::current().scenes().dontDestroyOnLoad(gameObject());
-}
+void AdsManager::awake() { keepFirstInstance(Instance, this); }
 
 void AdsManager::update() {
     isNetConnected = Application::internetReachability() != Application::Reachability::NotReachable;

@@ -1,5 +1,6 @@
 #include "ads/firebase_manager.h"
 
+#include "ads/single_instance.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -17,14 +18,7 @@ void FirebaseManager::resetStatics() {
     isVariablesFetched = false;
 }
 
-void FirebaseManager::awake() {
-    if (Instance && Instance.get() != this) {
-        gameObject()->scene()->destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    Engine::current().scenes().dontDestroyOnLoad(gameObject());
-}
+void FirebaseManager::awake() { keepFirstInstance(Instance, this); }
 
 void FirebaseManager::onDestroy() {
     if (Instance.get() == this) Instance.reset();

@@ -102,18 +102,8 @@ void raycastfire::firebullet() {
         HitScoreTextCgange("0");
         TargetHitAnim(0);
         startRoutine(SOundOnHitNumbers(0, 0.5f));
-    } else if (objectTag == "concrete") {
-        placeEffect(impactconcrete, hitObject);
-    } else if (objectTag == "nodecal") {
-        placeEffect(impactnodecal, hitObject);
-    } else if (objectTag == "metal") {
-        placeEffect(impactmetal, hitObject);
-    } else if (objectTag == "wood") {
-        placeEffect(impactwood, hitObject);
-    } else if (objectTag == "water") {
-        placeEffect(impactwater, hitObject);
-    } else if (objectTag == "glass") {
-        placeEffect(impactglass, hitObject);
+    } else if (const Prefab* surface = surfaceEffect(objectTag)) {
+        placeEffect(*surface, hitObject);
     } else if (objectTag == "flesh") {
         hitObject->sendMessageUpwards("hitvector", hit.point);
         placeEffect(impactblood, nullptr);
@@ -123,6 +113,16 @@ void raycastfire::firebullet() {
 
     int mode = Prefs::getInt(keys::OpenSceneNumber);
     if (mode == 1 || mode == 2) HitScoreCalculate(mode);
+}
+
+const Prefab* raycastfire::surfaceEffect(const std::string& tag) const {
+    // Tested in this order; the first match wins.
+    const std::pair<const char*, const Prefab*> surfaces[] = {
+        {"concrete", &impactconcrete}, {"nodecal", &impactnodecal}, {"metal", &impactmetal},
+        {"wood", &impactwood},         {"water", &impactwater},     {"glass", &impactglass}};
+    for (const auto& [name, effect] : surfaces)
+        if (tag == name) return effect;
+    return nullptr;
 }
 
 void raycastfire::scoreRing(int score, const std::string& tag) {

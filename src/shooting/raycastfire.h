@@ -79,6 +79,7 @@ private:
     void HitBgAnim();
     void scoreRing(int score, const std::string& tag);
     GameObject* placeEffect(const Prefab& effect, GameObject* attachTo);
+    const Prefab* surfaceEffect(const std::string& tag) const;
 
     bool levelWon_ = false;
 };

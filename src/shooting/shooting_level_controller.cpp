@@ -19,6 +19,12 @@ namespace rs {
 
 int ShootingLevelController::level() const { return Prefs::getInt(mode_.levelKey); }
 
+std::string ShootingLevelController::eventWithLevel(const char* name) const {
+    std::string event(name);
+    event.append(std::to_string(level()));
+    return event;
+}
+
 std::string ShootingLevelController::clockText(float secondsLeft) {
     long whole = std::lround(secondsLeft);  // halves away from zero
     if (whole < 0) whole = 0;
@@ -58,7 +64,7 @@ void ShootingLevelController::hideMediumAndFacebookBanners() {
 
 void ShootingLevelController::resetHitList() {
     for (auto& t : HitScoreText)
-        if (t) t->text = "-";
+        if (t) t->text.assign(1, '-');  // not = "-": g++ 12 warns falsely (-Wrestrict)
 }
 
 GameObject* ShootingLevelController::placeLayout(int levelsEntry, int spawnEntry) {
@@ -106,13 +112,13 @@ void ShootingLevelController::update() {
         state = LevelPlayState::Lost;
         panelBannerStep();
         if (FirebaseManager::Instance)
-            FirebaseManager::Instance->LogCustomEvent(mode_.timeOverEvent + std::to_string(level()));
+            FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.timeOverEvent));
         isTimeOver = true;
     } else if (weaponselector::instance && weaponselector::instance->currentammo <= 0) {
         // 5. The gun is empty.
         invoke("LevelFailCall", 1.f, [this] { LevelFailCall(); });
         if (FirebaseManager::Instance)
-            FirebaseManager::Instance->LogCustomEvent(mode_.ammoEvent + std::to_string(level()));
+            FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.ammoEvent));
         isTimeOver = true;
     }
     // 6.-8. The clock, also in the frame that ended the level.

@@ -76,6 +76,8 @@ public:
 
     const ShootingMode& mode() const { return mode_; }
     int level() const;
+    // An event name followed directly by the level number.
+    std::string eventWithLevel(const char* name) const;
     // The shown clock: remaining time rounded once, then split, so 59.6 s reads "01:00".
     static std::string clockText(float secondsLeft);
 
