@@ -105,14 +105,14 @@ void ShootingLevelController::update() {
     // 3. The level has ended: no clock, no fail test.
     if (isTimeOver) return;
     if (timer <= 0.5f) {
-        // 4. Time over.
+        // 4. Time over. The cause is reported before the panel reports the fail.
         Time::setTimeScale(0.f);
+        if (FirebaseManager::Instance)
+            FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.timeOverEvent));
         if (LevelFailPanel) LevelFailPanel->setActive(true);
         adaptiveBarStep(false);
         state = LevelPlayState::Lost;
         panelBannerStep();
-        if (FirebaseManager::Instance)
-            FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.timeOverEvent));
         isTimeOver = true;
     } else if (weaponselector::instance && weaponselector::instance->currentammo <= 0) {
         // 5. The gun is empty.
