@@ -4,6 +4,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/game_object.h"
+#include "engine/guard.h"
 #include "engine/log.h"
 #include "engine/time.h"
 
@@ -64,11 +65,8 @@ void Scheduler::runDue() {
         if (calls_[i].dead || !calls_[i].owner) continue;
         calls_[i].dead = true;
         auto fn = std::move(calls_[i].fn);
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::error("delayed call " + calls_[i].name + " failed: " + e.what());
-        }
+        std::string what = "delayed call " + calls_[i].name;
+        guarded(calls_[i].owner->gameObject()->name, what.c_str(), fn);
     }
     size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
