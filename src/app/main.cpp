@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "random seed");
     app.add_option("--dump", opt.dump, "write the state document here at the end");
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time");
+    app.add_option("--level", opt.level, "with --start IndoorShooting or OutdoorShooting: the level to play");
     app.add_flag("--quiet", quiet, "do not echo the debug log");
     CLI11_PARSE(app, argc, argv);
 

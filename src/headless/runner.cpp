@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
@@ -77,11 +78,14 @@ void Runner::queueInput(std::function<void()> fn, size_t delayFrames) {
 void Runner::frames(long n) {
     for (long i = 0; i < n; ++i) {
         engine_->inputHook = [this] {
-            if (inputQueue_.empty()) return;
-            auto now = std::move(inputQueue_.front());
-            inputQueue_.pop_front();
-            for (auto& fn : now) fn();
+            if (!inputQueue_.empty()) {
+                auto now = std::move(inputQueue_.front());
+                inputQueue_.pop_front();
+                for (auto& fn : now) fn();
+            }
+            if (frontEnd_.input) frontEnd_.input();
         };
+        engine_->renderHook = frontEnd_.render;
         engine_->frame(kFrameSeconds);
         ++totalFrames_;
     }
@@ -106,7 +110,19 @@ void Runner::restart() {
     resetGameStatics();
     inputQueue_.clear();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed}, std::move(store));
-    bootGame(*engine_, options_.start.empty() ? scenes::MainMenu : options_.start);
+    openStartScene();
+}
+
+bool Runner::openStartScene() {
+    const std::string& start = options_.start.empty() ? std::string(scenes::MainMenu) : options_.start;
+    if (options_.level > 0 && (start == scenes::IndoorShooting || start == scenes::OutdoorShooting)) {
+        // As the menu would hand the level over.
+        bool range = start == scenes::IndoorShooting;
+        engine_->prefs().setInt(range ? keys::Level1 : keys::Level2, options_.level);
+        engine_->prefs().setInt(keys::OpenSceneNumber, range ? 1 : 2);
+        engine_->prefs().setInt(keys::playerScore, 0);
+    }
+    return bootGame(*engine_, start);
 }
 
 int Runner::fail(const ScriptLine& line, const std::string& why) {
@@ -393,7 +409,7 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
         bool advanced = false;
         if (int rc = execute(lines[i], advanced); rc >= 0) return rc;
     }
-    if (!bootGame(*engine_, options_.start.empty() ? scenes::MainMenu : options_.start)) {
+    if (!openStartScene()) {
         out_ << "cannot start scene \"" << options_.start << "\"\n";
         return kExitScriptError;
     }
@@ -425,7 +441,7 @@ int Runner::run() {
     }
     if (options_.script.empty()) {
         boot();
-        if (!bootGame(*engine_, options_.start.empty() ? scenes::MainMenu : options_.start)) return kExitScriptError;
+        if (!openStartScene()) return kExitScriptError;
         int rc = runBot(*this, out_);
         finish();
         return rc;

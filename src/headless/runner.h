@@ -21,6 +21,13 @@ struct RunnerOptions {
     std::string dump;
     uint32_t seed = 1;
     double maxSeconds = 0;  // 0: no limit
+    int level = 0;          // with a shooting --start: the level to play (0: as stored)
+};
+
+// What a front end (the desktop client) adds to every frame the runner drives.
+struct FrontEndHooks {
+    std::function<void()> input;   // after the script's input for the frame
+    std::function<void()> render;  // the frame's last step
 };
 
 enum ExitCode { kExitOk = 0, kExitExpectFailed = 1, kExitScriptError = 2 };
@@ -45,6 +52,9 @@ public:
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
     bool shoot(const std::string& what);
     bool exceededTime() const;
+    void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
+    // Opens the start scene on the booted engine (the level option applied first).
+    bool openStartScene();
 
 private:
     int execute(const ScriptLine& line, bool& advanced);
@@ -59,6 +69,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::deque<std::vector<std::function<void()>>> inputQueue_;
     long totalFrames_ = 0;
+    FrontEndHooks frontEnd_;
 };
 
 // Without a script: plays a few range and tournament levels and tells what happens.
