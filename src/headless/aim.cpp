@@ -8,6 +8,8 @@
 #include "engine/game_object.h"
 #include "engine/physics.h"
 #include "engine/scene_manager.h"
+#include "player/camerarotate.h"
+#include "player/playerrotate.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -49,11 +51,26 @@ bool matches(const Collider* hit, const std::string& what, bool byTag, const Gam
     return false;
 }
 
+// Sets the angles a drag would have accumulated and lets body and camera arrive there.
 void turnView(GameObject* player, GameObject* camera, const glm::vec3& dir) {
     float yaw = glm::degrees(std::atan2(dir.x, dir.z));
-    float pitch = glm::degrees(-std::asin(std::clamp(dir.y, -1.f, 1.f)));
+    float pitchUp = glm::degrees(std::asin(std::clamp(dir.y, -1.f, 1.f)));
+    auto* body = player->getComponent<playerrotate>();
+    auto* view = camera->getComponent<camerarotate>();
+    if (body && view) {
+        glm::vec3 f = body->originalRotation * glm::vec3(0, 0, 1);
+        float yaw0 = glm::degrees(std::atan2(f.x, f.z));
+        float turn = yaw - yaw0;
+        while (turn > 180.f) turn -= 360.f;
+        while (turn < -180.f) turn += 360.f;
+        body->rotationX = turn;
+        view->rotationY = pitchUp;
+        player->transform.localRotation = body->targetRotation();
+        camera->transform.localRotation = view->targetRotation();
+        return;
+    }
     player->transform.setLocalEuler({0.f, yaw, 0.f});
-    camera->transform.setLocalEuler({pitch, 0.f, 0.f});
+    camera->transform.setLocalEuler({-pitchUp, 0.f, 0.f});
 }
 }  // namespace
 

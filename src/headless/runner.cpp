@@ -20,6 +20,7 @@
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
+#include "player/playercontroller.h"
 #include "platform/analytics_client.h"
 #include "scenes/boot.h"
 
@@ -96,11 +97,34 @@ bool Runner::exceededTime() const {
 }
 
 bool Runner::shoot(const std::string& what) {
-    AimResult aim = aimAt(engine_->scenes(), what);
-    if (!aim.ok) return false;
-    // Until the press-aim-release input exists the gun in hand fires at once.
-    if (weaponselector::instance)
-        if (Gun* g = weaponselector::instance->current()) g->Shoot();
+    GameObject* area = engine_->scenes().active().find("FireArea");
+    auto* rect = area ? area->getComponent<RectTransform>() : nullptr;
+    if (!rect || !playercontroller::instance) {
+        // A scene without the fire input: the gun in hand fires at once.
+        if (!aimAt(engine_->scenes(), what).ok) return false;
+        if (weaponselector::instance)
+            if (Gun* g = weaponselector::instance->current()) g->Shoot();
+        return true;
+    }
+    // The fire area comes back 0.2 s after a release.
+    for (int i = 0; i < 60 && !area->activeInHierarchy(); ++i) frames(1);
+    if (!aimAt(engine_->scenes(), what).ok) return false;
+    glm::vec2 finger = rect->screenCenter();
+    queueInput([finger] { Input::setPointer(finger, true); });
+    frames(1);
+    // Hold 0.4 s. The press re-centres the view for 0.2 s; from then on aim again every frame,
+    // through the angles a drag would set, and lift on the last one.
+    constexpr int kHoldFrames = 24, kRecentreFrames = 13;
+    auto reaim = [this, what] { aimAt(engine_->scenes(), what); };
+    for (int f = 1; f < kHoldFrames; ++f) {
+        if (f >= kRecentreFrames) queueInput(reaim);
+        frames(1);
+    }
+    queueInput([reaim, finger] {
+        reaim();
+        Input::setPointer(finger, false);
+    });
+    frames(1);
     return true;
 }
 

@@ -3,6 +3,9 @@
 #include "core/keys.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "kit/fire_gate.h"
 #include "kit/shot_handler.h"
 #include "kit/weapon_selector.h"
 
@@ -16,13 +19,57 @@ void Gun::start() {
     int level = mode == 1 ? Prefs::getInt(keys::Level1) : mode == 2 ? Prefs::getInt(keys::Level2) : 0;
     currentammo = roundsForLevel(kind_, mode, level, rounds);
     if (auto* src = gameObject()->getComponent<AudioSource>()) src->volume = Prefs::getFloat(keys::Sound);
+    mirrorAmmo();
+}
+
+void Gun::mirrorAmmo() {
     if (weaponselector::instance && weaponselector::instance->current() == this)
         weaponselector::instance->currentammo = currentammo;
 }
 
 void Gun::update() {
-    if (weaponselector::instance && weaponselector::instance->current() == this)
-        weaponselector::instance->currentammo = currentammo;
+    runFireGate();
+    mirrorAmmo();
+}
+
+void Gun::runFireGate() {
+    FireGate* gate = FireGate::current();
+    if (!gate) return;
+    if (gate->isFire && canAim && !gate->running) {
+        aiming = true;
+        recoil = 0.2f;
+        aimTimer -= Time::deltaTime();
+        if (aimTimer <= 1e-5f && !armedThisAim) {
+            gate->doFire = true;
+            armedThisAim = true;
+        }
+        gate->isTimerStarted = true;
+        shotPending = true;
+    } else {
+        gate->isResetSlider = true;
+        gate->isTimerStarted = false;
+        aimTimer = kArmSeconds;
+        armedThisAim = false;
+        if (aiming && shotPending) recoil = Random::range(0.f, 1.f);
+        aiming = false;
+    }
+    if (!canFire()) {
+        shotPending = false;
+    } else if (!gate->isFire && shotPending && gate->doFire) {
+        Shoot();
+        gate->doFire = false;
+        shotPending = false;
+        gate->kickView(recoil);
+    }
+    // An empty gun with nothing to reload clicks once per press.
+    auto* src = gameObject()->getComponent<AudioSource>();
+    if (currentammo <= 0 && reserve <= 0 && gate->isFire && gate->isPlaySound && !(src && src->isPlaying())) {
+        if (src) {
+            src->clip = emptySound;
+            src->play();
+        }
+        gate->isPlaySound = false;
+    }
 }
 
 bool Gun::Shoot() {
@@ -32,8 +79,7 @@ bool Gun::Shoot() {
         return false;
     }
     --currentammo;
-    if (weaponselector::instance && weaponselector::instance->current() == this)
-        weaponselector::instance->currentammo = currentammo;
+    mirrorAmmo();
     if (src) src->playOneShot(shotSound);
     discharge();
     return true;

@@ -20,12 +20,23 @@ public:
     AudioClip shotSound{"gun_shot", 0.4f};
     AudioClip emptySound{"empty_click", 0.2f};
 
+    static constexpr float kArmSeconds = 0.3f;
+
+    // Aim state of the fire gate.
+    bool aiming = false;
+    bool shotPending = false;
+    float aimTimer = kArmSeconds;
+    bool armedThisAim = false;
+    float recoil = 0.f;
+    bool canAim = true;
+
     void start() override;
     void update() override;
 
     // One shot: a round leaves the magazine and reaches the scoring; an empty gun clicks.
     // Returns true when a round was fired.
     bool Shoot();
+    bool canFire() const { return currentammo > 0 && !reloading; }
     void Reload();
     GunKind kind() const { return kind_; }
 
@@ -33,6 +44,9 @@ protected:
     virtual void discharge();
 
 private:
+    // Press to aim, arm after 0.3 s, shoot on the frame the aim ends.
+    void runFireGate();
+    void mirrorAmmo();
     GunKind kind_;
 };
 

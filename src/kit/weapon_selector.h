@@ -16,6 +16,7 @@ public:
     std::vector<Ref<Gun>> guns;  // by gun number
     int currentammo = 0;
     int selected = 0;
+    bool hideWeapons = false;  // set while the body climbs a ladder
 
     void awake() override;
     void onDestroy() override;

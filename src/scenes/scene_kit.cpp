@@ -108,6 +108,19 @@ Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec
     return img;
 }
 
+Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float min,
+               float max) {
+    GameObject* g = scene.createObject(name, parent);
+    auto* rt = g->addComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    auto* sl = g->addComponent<Slider>();
+    sl->minValue = min;
+    sl->maxValue = max;
+    sl->interactable = false;
+    return sl;
+}
+
 Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
                std::function<void()> onClick, glm::vec2 size) {
     GameObject* g = scene.createObject(name, parent);
@@ -118,7 +131,7 @@ Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::v
     img->color = {0.2f, 0.5f, 0.85f, 1};
     auto* b = g->addComponent<Button>();
     if (onClick) b->addListener(std::move(onClick));
-    text(scene, g, "Label", {0, 0}, label, 34, size);
+    if (!label.empty()) text(scene, g, "Label", {0, 0}, label, 34, size);
     return b;
 }
 

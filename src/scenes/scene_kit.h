@@ -38,6 +38,8 @@ Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 
            int fontSize = 36, glm::vec2 size = {300, 60});
 Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
              const std::string& sprite = "", Color color = {}, bool filled = false);
+Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float min,
+               float max);
 Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
                std::function<void()> onClick, glm::vec2 size = {260, 90});
 

@@ -9,6 +9,9 @@
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "kit/gun.h"
+#include "player/camerarotate.h"
+#include "player/playercontroller.h"
+#include "player/playerrotate.h"
 #include "kit/weapon_selector.h"
 #include "scenes/scene_kit.h"
 #include "shooting/game_manager_outdoor.h"
@@ -21,6 +24,9 @@
 namespace rs {
 
 namespace {
+
+// The player's own colliders are on this layer; the shot and the head-room test skip it.
+constexpr int kPlayerLayer = 8;
 
 Prefab effectPrefab(const std::string& kind) {
     return Prefab{"impact_" + kind, [kind](Scene& scene) {
@@ -73,12 +79,32 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
     // Player: body, camera, and the weapon holder that carries the scoring.
     GameObject* player = scene.createObject("Player");
     parts.player = player;
+    player->layer = kPlayerLayer;
+    player->addComponent<CharacterController>();
+    auto* rotate = player->addComponent<playerrotate>();
+    (void)rotate;
+    auto* pc = player->addComponent<playercontroller>();
+    pc->myAudioSource = player->addComponent<AudioSource>();
+    pc->myAudioSource2 = player->addComponent<AudioSource>();
+    pc->walkloop = AudioClip{"footstep_walk", 0.5f};
+    pc->runloop = AudioClip{"footstep_run", 0.35f};
+    pc->crouchloop = AudioClip{"footstep_walk", 0.5f};
+    pc->climbloop = AudioClip{"footstep_walk", 0.5f};
+    pc->jumpclip = AudioClip{"jump", 0.3f};
+    pc->landclip = AudioClip{"land", 0.3f};
+    pc->hurtsounds = {AudioClip{"hurt_1", 0.4f}, AudioClip{"hurt_2", 0.4f}, AudioClip{"hurt_3", 0.4f}};
+    pc->mask = kAllLayers & ~(1u << kPlayerLayer);
     GameObject* cam = scene.createObject("MainCamera", player);
-    cam->transform.localPosition = {0, 1.6f, 0};
+    cam->layer = kPlayerLayer;
+    cam->transform.localPosition = {0, pc->camerahighposition, 0};
     cam->addComponent<Camera>()->isMain = true;
+    cam->addComponent<camerarotate>();
+    pc->mycamera = cam;
+    pc->recoilCamera = cam;
     GameObject* weapons = scene.createObject("Weapons", cam);
     weapons->transform.localPosition = {0.f, 0.f, 0.f};
     auto* rf = weapons->addComponent<raycastfire>();
+    rf->mask = kAllLayers & ~(1u << kPlayerLayer);  // the shot never hits the shooter
     parts.scoring = rf;
     auto* selector = weapons->addComponent<weaponselector>();
     const char* gunNames[kGunCount] = {"Revolver", "CQ16", "Carbine", "Sniper"};
@@ -135,8 +161,23 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
                     if (ctl->pausePanel) ctl->pausePanel->setActive(true);
                     ctl->Pause();
                 }), {100, 100});
-    // The fire area: the player's press-aim-release input lands here.
-    kit::image(scene, hud, "FireArea", {480, -200}, {900, 600}, "", {1, 1, 1, 0});
+    // The fire area: press to aim, lift to shoot.
+    Button* fireArea = kit::button(scene, hud, "FireArea", {480, -200}, "", nullptr, {900, 600});
+    fireArea->gameObject()->getComponent<Image>()->color = {1, 1, 1, 0.06f};
+    Ref<playercontroller> pcRef(pc);
+    fireArea->onPointerDown.push_back([pcRef] {
+        if (pcRef) pcRef->OnKeyPressDown();
+    });
+    fireArea->onPointerUp.push_back([pcRef] {
+        if (pcRef) pcRef->OnKeyUp();
+    });
+    pc->fireTapBtn = fireArea->gameObject();
+    pc->autoFireInSeconds = kit::slider(scene, hud, "AutoFireSlider", {480, 150}, {300, 24}, 0.f, playercontroller::kAutoFireSeconds);
+    pc->fillImageatimer = kit::image(scene, hud, "AutoFireDial", {800, 150}, {120, 120}, "dial", {1.f, 0.6f, 0.1f, 0.9f}, true);
+    pc->watchImageFill = kit::image(scene, hud, "WatchDial", {800, 150}, {90, 90}, "watch", {1.f, 1.f, 1.f, 0.6f}, true);
+    pc->timerPin = kit::image(scene, hud, "TimerPin", {800, 150}, {8, 60}, "pin", {0.1f, 0.1f, 0.1f, 1})->gameObject();
+    pc->healthtext = kit::text(scene, hud, "HealthText", {-800, -480}, "100", 40);
+    pc->painflashtexture = kit::image(scene, hud, "PainFlash", {0, 0}, {1920, 1080}, "pain", {0.8f, 0.f, 0.f, 0.f});
     GameObject* hitList = kit::panel(scene, hud, "HitList", {-860, 0}, {140, 700}, {0, 0, 0, 0.3f}, true);
     hitList->addComponent<Animator>();
     for (int i = 0; i < 10; ++i) {
@@ -156,7 +197,13 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
         rf->amazingShot = amazing->addComponent<Animator>();
     }
     c->bannerAdBar = kit::panel(scene, ui, "BannerAdBar", {0, -500}, {1920, 80}, {0, 0, 0, 0.5f}, false);
-    GameObject* dragToHand = kit::panel(scene, hud, "DragToHand", {480, -200}, {120, 120}, {1, 1, 1, 0.6f}, true);
+    // The hints of the first two levels: drag to aim, release to fire.
+    GameObject* dragToHand = kit::panel(scene, hud, "DragToPlay", {480, -200}, {220, 120}, {1, 1, 1, 0.5f}, false);
+    kit::text(scene, dragToHand, "Label", {0, 0}, "Hold and drag to aim", 30, {220, 120});
+    GameObject* releaseHint = kit::panel(scene, hud, "ReleaseToFire", {480, -80}, {220, 90}, {1, 1, 1, 0.5f}, false);
+    kit::text(scene, releaseHint, "Label", {0, 0}, "Release to fire", 30, {220, 90});
+    pc->dragToPlay = dragToHand;
+    pc->releaseToFire = releaseHint;
 
     // Pause panel.
     GameObject* pause = kit::panel(scene, ui, "PausePanel", {0, 0}, {900, 700});

@@ -1,0 +1,302 @@
+#include "player/playercontroller.h"
+
+#include <cmath>
+
+#include "core/keys.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "kit/weapon_selector.h"
+#include "player/playerrotate.h"
+
+namespace rs {
+
+Ref<playercontroller> playercontroller::instance;
+
+namespace {
+void show(const Ref<GameObject>& g, bool on) {
+    if (g) g->setActive(on);
+}
+}  // namespace
+
+std::string playercontroller::healthText(float hp) {
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    return std::to_string(static_cast<long>(std::nearbyint(hp / 10.f)));
+}
+
+bool playercontroller::showsHints() const {
+    int mode = Prefs::getInt(keys::OpenSceneNumber);
+    return (mode == 1 && Prefs::getInt(keys::Level1) <= 2) || (mode == 2 && Prefs::getInt(keys::Level2) <= 2);
+}
+
+void playercontroller::awake() {
+    GameObject* ref = gameObject()->scene()->createObject(gameObject()->name + "Reference");
+    reference = ref;
+    mover_ = gameObject()->getComponent<CharacterController>();
+    rotate_ = gameObject()->getComponent<playerrotate>();
+    inventory_ = gameObject()->getComponentInChildren<weaponselector>(true);
+    if (weaponroot) weaponAnim_ = weaponroot->getComponent<Animator>();
+    if (head) headAnim_ = head->getComponent<Animator>();
+}
+
+void playercontroller::start() {
+    instance = this;
+    FireGate::publish(this);
+    AutoTimer = 0.f;
+    speed = normalspeed;
+    if (showsHints()) invoke("DragToPlayShow", 1.5f, [this] { DragToPlayShow(); });
+    painAlpha_ = 0.f;
+    if (painflashtexture) painflashtexture->color.a = 0.f;
+    isFire = false;
+    cameranextposition = camerahighposition;
+}
+
+void playercontroller::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+bool playercontroller::onMessage(const std::string& name, const MessageArg& arg) {
+    if (name != "Damage") return false;
+    if (const float* d = std::get_if<float>(&arg)) Damage(*d);
+    return true;
+}
+
+void playercontroller::OnKeyPressDown() {
+    doFire = false;  // a press cancels an armed shot that has not gone off
+    isFire = true;
+    isPlaySound = true;
+    if (playerrotate::instance) playerrotate::instance->isAimCenter = true;
+    invoke("RotationOfPlayerActive", 0.2f, [this] { RotationOfPlayerActive(); });
+    if (showsHints()) {
+        show(releaseToFire, true);
+        show(dragToPlay, false);
+    }
+}
+
+void playercontroller::OnKeyUp() {
+    isFire = false;
+    show(fireTapBtn, false);
+    invoke("RotationOfPlayerDeActive", 0.1f, [this] { RotationOfPlayerDeActive(); });
+    invoke("RotationOfPlayerActive", 0.2f, [this] { RotationOfPlayerActive(); });
+    invoke("FireAgain", 0.2f, [this] { FireAgain(); });
+}
+
+void playercontroller::FireAgain() {
+    show(fireTapBtn, true);
+    if (showsHints()) {
+        show(dragToPlay, true);
+        show(releaseToFire, false);
+    }
+}
+
+void playercontroller::RotationOfPlayerActive() {
+    if (playerrotate::instance) playerrotate::instance->isAimCenter = false;
+}
+
+void playercontroller::RotationOfPlayerDeActive() {
+    if (playerrotate::instance) playerrotate::instance->isAimCenter = true;
+}
+
+void playercontroller::DragToPlayShow() {
+    show(dragToPlay, true);
+    show(releaseToFire, false);
+}
+
+void playercontroller::kickView(float amount) {
+    if (recoilCamera) recoilCamera->sendMessage("dorecoil", amount);
+}
+
+void playercontroller::Damage(float damage) {
+    kickView(damage / 3.f);
+    bool quiet = !(myAudioSource && myAudioSource->isPlaying());
+    if (quiet && hitpoints >= 0.f && hurtsounds.size() >= 2 && myAudioSource2) {
+        // Never the same clip twice in a row: the last one is kept at position 0.
+        size_t pick = static_cast<size_t>(Random::range(1, static_cast<int>(hurtsounds.size())));
+        myAudioSource2->clip = hurtsounds[pick];
+        myAudioSource2->pitch = 0.9f + 0.1f * Random::range(0.f, 1.f);
+        myAudioSource2->play();
+        std::swap(hurtsounds[pick], hurtsounds[0]);
+    }
+    hitpoints -= damage;
+}
+
+void playercontroller::clearDial() {
+    if (autoFireInSeconds) autoFireInSeconds->value = 0.f;
+    if (fillImageatimer) fillImageatimer->fillAmount = 0.f;
+    if (watchImageFill) watchImageFill->fillAmount = 0.f;
+    if (timerPin) timerPin->transform.localRotation = glm::quat(1, 0, 0, 0);
+    AutoTimer = 0.f;
+    isTimerStarted = false;
+    isResetSlider = false;
+}
+
+void playercontroller::runAutoFireTimer() {
+    if (isTimerStarted) {
+        AutoTimer += Time::deltaTime();
+        if (autoFireInSeconds) autoFireInSeconds->value = AutoTimer;
+        float fill = AutoTimer / kAutoFireSeconds;
+        if (fillImageatimer) fillImageatimer->fillAmount = fill;
+        if (watchImageFill) watchImageFill->fillAmount = fill;
+        if (timerPin)
+            timerPin->transform.localRotation *=
+                glm::angleAxis(glm::radians(Time::deltaTime() * 72.f), glm::vec3(0, 0, -1));
+        if (AutoTimer >= kAutoFireSeconds) {
+            isFire = false;
+            clearDial();
+        }
+    } else if (isResetSlider) {
+        clearDial();
+    } else {
+        AutoTimer = 0.f;
+    }
+}
+
+bool playercontroller::headRoom() const {
+    RaycastHit hit;
+    return !Engine::current().physics().raycast(transform().position(), glm::vec3(0, 1, 0), 2.2f, mask, hit);
+}
+
+void playercontroller::setCrouching(bool crouch) {
+    crouching = crouch;
+    canrun = canrun2 = canclimb = !crouch;
+    cameranextposition = crouch ? cameralowposition : camerahighposition;
+    if (mover_) {
+        mover_->height = crouch ? crouchHeight : normalHeight;
+        mover_->center = {0.f, mover_->height * 0.5f, 0.f};
+    }
+}
+
+void playercontroller::loopFootsteps(const AudioClip& clip) {
+    if (!myAudioSource) return;
+    if (myAudioSource->clip.name != clip.name || !myAudioSource->isPlaying()) {
+        myAudioSource->clip = clip;
+        myAudioSource->loop = true;
+        myAudioSource->play();
+    }
+}
+
+void playercontroller::setAnimators(const char* name, bool value) {
+    if (weaponAnim_) weaponAnim_->setBool(name, value);
+    if (headAnim_) headAnim_->setBool(name, value);
+}
+
+void playercontroller::update() {
+    runAutoFireTimer();
+    moveBody();
+}
+
+void playercontroller::moveBody() {
+    float dt = Time::deltaTime();
+    double now = Time::time();
+    bool grounded = mover_ && mover_->isGrounded();
+
+    // 2. The walking frame follows the view's yaw.
+    glm::vec3 forward(0, 0, 1);
+    if (mycamera) {
+        glm::vec3 f = mycamera->transform.forward();
+        f.y = 0.f;
+        if (glm::length(f) > 1e-5f) forward = glm::normalize(f);
+    }
+    if (reference) reference->transform.setRotation(glm::quatLookAtLH(forward, glm::vec3(0, 1, 0)));
+    glm::vec3 right(forward.z, 0.f, -forward.x);
+    glm::vec3 wanted = right * Input::getAxis("Horizontal") + forward * Input::getAxis("Vertical");
+    if (glm::length(wanted) > 1e-5f) wanted = glm::normalize(wanted);
+    glm::vec3 moverVelocity = mover_ ? mover_->velocity() : glm::vec3(0.f);
+    localvelocity = glm::inverse(transform().rotation()) * moverVelocity;
+    float relSpeed = speed > 0.f ? glm::length(localvelocity) / speed : 0.f;
+
+    if (climbladder && !grounded && canclimb) {
+        // 3. On a ladder.
+        if (inventory_) inventory_->hideWeapons = true;
+        airTime = 0.f;
+        crouching = false;
+        if (myAudioSource) {
+            if (relSpeed >= 0.1f)
+                loopFootsteps(climbloop);
+            else
+                myAudioSource->stop();
+        }
+        glm::vec3 toLadder = ladderposition - transform().position();
+        glm::vec3 pull = glm::length(toLadder) > 0.05f ? glm::normalize(toLadder) : glm::vec3(0.f);
+        if (rotate_) {
+            rotate_->climbing = true;
+            rotate_->ladderforward = ladderforward;
+        }
+        glm::vec3 climb = climbdirection * Input::getAxis("Vertical");
+        if (glm::length(climb) > 1e-5f) climb = glm::normalize(climb);
+        velocity_ = (climb + pull) * climbspeed;
+    } else {
+        // 4. On the ground or in the air.
+        if (inventory_) inventory_->hideWeapons = false;
+        if (rotate_) rotate_->climbing = false;
+        if (grounded) {
+            airTime = 0.f;
+            if (Input::getButtonDown("Crouch") && headRoom()) setCrouching(!crouching);
+            if (Input::getButton("Jump") && now > nextjump) {
+                nextjump = static_cast<float>(now) + jumpinterval;
+                velocity_.y = jumpHeight;
+                if (myAudioSource) myAudioSource->playOneShot(jumpclip);
+                setAnimators("jump", true);
+                if (crouching && headRoom()) setCrouching(false);
+            } else {
+                setAnimators("jump", false);
+                velocity_.y = -0.5f;  // keeps the mover pressed to the ground
+            }
+            if (relSpeed >= 0.1f)
+                loopFootsteps(running ? runloop : crouching ? crouchloop : walkloop);
+            else if (myAudioSource)
+                myAudioSource->pause();
+        } else {
+            airTime += dt;
+            velocity_.y -= gravity * dt;
+            nextjump = static_cast<float>(now) + jumpinterval;
+            if (myAudioSource && myAudioSource->loop) myAudioSource->pause();
+        }
+        running = Input::getButton("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
+        speed = running ? runspeed : crouching ? crouchspeed : normalspeed;
+        glm::vec3 horizontal = respondstoInput ? wanted * speed : glm::vec3(0.f);
+        velocity_.x = horizontal.x;
+        velocity_.z = horizontal.z;
+    }
+    moveDirection = velocity_;
+
+    // 5. Death.
+    if (hitpoints <= 0.f) {
+        gameObject()->scene()->destroy(gameObject());
+        return;
+    }
+    // 6. Camera height.
+    if (mycamera) {
+        auto& p = mycamera->transform.localPosition;
+        p.y += (cameranextposition - p.y) * std::min(1.f, dt * 4.f);
+    }
+    // 7. Animation parameters.
+    if (weaponAnim_) weaponAnim_->setBool("grounded", grounded);
+    if (headAnim_) headAnim_->setBool("grounded", grounded);
+    speedParam_ += (glm::length(localvelocity) - speedParam_) * std::min(1.f, 0.1f / dampTime);
+    if (weaponAnim_) weaponAnim_->setFloat("speed", speedParam_);
+    if (headAnim_) headAnim_->setFloat("speed", speedParam_);
+    // 8. Move.
+    if (mover_ && dt > 0.f) mover_->move(velocity_ * dt);
+    bool groundedNow = mover_ && mover_->isGrounded();
+    // 9. Landing and take-off.
+    if (!prevGrounded && groundedNow) {
+        if (airTime > falltreshold) Damage(airTime * falldamage * 2.f);
+        if (!(myAudioSource && myAudioSource->isPlaying()) && now > nextcheck && myAudioSource2)
+            myAudioSource2->playOneShot(landclip);
+        nextcheck = static_cast<float>(now) + 0.8f;
+    } else if (prevGrounded && !groundedNow && myAudioSource2) {
+        myAudioSource2->playOneShot(jumpclip);
+    }
+    prevGrounded = groundedNow;
+    // 10. Regeneration; 11. read-out and pain flash.
+    if (hitpoints < maxhitpoints) hitpoints = std::min(maxhitpoints, hitpoints + regen * dt);
+    if (healthtext) healthtext->text = healthText(hitpoints);
+    float target = 1.f - hitpoints / 1000.f;
+    painAlpha_ += (target - painAlpha_) * std::min(1.f, dt / 0.5f);
+    if (painflashtexture) painflashtexture->color.a = std::clamp(painAlpha_, 0.f, 1.f);
+}
+
+}  // namespace rs
