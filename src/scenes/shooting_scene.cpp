@@ -80,7 +80,9 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
     GameObject* player = scene.createObject("Player");
     parts.player = player;
     player->layer = kPlayerLayer;
-    player->addComponent<CharacterController>();
+    auto* body = player->addComponent<CharacterController>();
+    body->height = 2.f;
+    body->center = {0.f, 1.f, 0.f};  // feet at the object's position
     auto* rotate = player->addComponent<playerrotate>();
     (void)rotate;
     auto* pc = player->addComponent<playercontroller>();
