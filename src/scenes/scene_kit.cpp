@@ -62,21 +62,25 @@ GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& nam
     return root;
 }
 
-GameObject* uiRoot(Scene& scene, const std::string& name) {
-    GameObject* g = scene.createObject(name);
-    g->addComponent<Canvas>();
+namespace {
+GameObject* rectObject(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+    GameObject* g = scene.createObject(name, parent);
     auto* rt = g->addComponent<RectTransform>();
-    rt->anchoredPosition = {960, 540};
-    rt->size = {1920, 1080};
+    rt->anchoredPosition = pos;
+    rt->size = size;
+    return g;
+}
+}  // namespace
+
+GameObject* uiRoot(Scene& scene, const std::string& name) {
+    GameObject* g = rectObject(scene, nullptr, name, {960, 540}, {1920, 1080});
+    g->addComponent<Canvas>();
     return g;
 }
 
 GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, Color color,
                   bool active) {
-    GameObject* g = scene.createObject(name, parent);
-    auto* rt = g->addComponent<RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->size = size;
+    GameObject* g = rectObject(scene, parent, name, pos, size);
     auto* img = g->addComponent<Image>();
     img->color = color;
     g->setActive(active);
@@ -85,10 +89,7 @@ GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm
 
 Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value, int fontSize,
            glm::vec2 size) {
-    GameObject* g = scene.createObject(name, parent);
-    auto* rt = g->addComponent<RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->size = size;
+    GameObject* g = rectObject(scene, parent, name, pos, size);
     auto* t = g->addComponent<Text>();
     t->text = value;
     t->fontSize = fontSize;
@@ -97,10 +98,7 @@ Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 
 
 Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
              const std::string& sprite, Color color, bool filled) {
-    GameObject* g = scene.createObject(name, parent);
-    auto* rt = g->addComponent<RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->size = size;
+    GameObject* g = rectObject(scene, parent, name, pos, size);
     auto* img = g->addComponent<Image>();
     img->sprite = sprite;
     img->color = color;
@@ -110,10 +108,7 @@ Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec
 
 Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float min,
                float max) {
-    GameObject* g = scene.createObject(name, parent);
-    auto* rt = g->addComponent<RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->size = size;
+    GameObject* g = rectObject(scene, parent, name, pos, size);
     auto* sl = g->addComponent<Slider>();
     sl->minValue = min;
     sl->maxValue = max;
@@ -123,10 +118,7 @@ Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::v
 
 Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
                std::function<void()> onClick, glm::vec2 size) {
-    GameObject* g = scene.createObject(name, parent);
-    auto* rt = g->addComponent<RectTransform>();
-    rt->anchoredPosition = pos;
-    rt->size = size;
+    GameObject* g = rectObject(scene, parent, name, pos, size);
     auto* img = g->addComponent<Image>();
     img->color = {0.2f, 0.5f, 0.85f, 1};
     auto* b = g->addComponent<Button>();

@@ -3,13 +3,12 @@
 
 #include <sstream>
 
-#include "core/content.h"
 #include "core/keys.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "headless/runner.h"
 #include "kit/weapon_selector.h"
-#include "scenes/boot.h"
+#include "level_start.h"
 
 namespace {
 
@@ -34,18 +33,7 @@ std::vector<LevelCase> allLevels() {
 class LevelPlayable : public testing::TestWithParam<LevelCase> {
 protected:
     void SetUp() override {
-        rs::Log::setEcho(false);
-        std::string err;
-        auto c = rs::Content::load(rs::Content::defaultPath(), err);
-        ASSERT_TRUE(c) << err;
-        rs::Content::set(*c);
-        runner_ = std::make_unique<rs::Runner>(rs::RunnerOptions{}, out_);
-        runner_->boot();
-        auto& prefs = runner_->engine().prefs();
-        prefs.setInt(GetParam().mode == 1 ? rs::keys::Level1 : rs::keys::Level2, GetParam().level);
-        prefs.setInt(rs::keys::OpenSceneNumber, GetParam().mode);
-        prefs.setInt(rs::keys::gun, GetParam().gun);
-        ASSERT_TRUE(rs::bootGame(runner_->engine(), GetParam().mode == 1 ? "IndoorShooting" : "OutdoorShooting"));
+        runner_ = rs::testing_support::startLevel(out_, GetParam().mode, GetParam().level, GetParam().gun);
         runner_->frames(1);
     }
 

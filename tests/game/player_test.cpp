@@ -14,7 +14,7 @@
 #include "player/camerarotate.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
-#include "scenes/boot.h"
+#include "level_start.h"
 
 namespace {
 
@@ -23,18 +23,9 @@ using rs::playercontroller;
 class PlayerTest : public testing::Test {
 protected:
     void start(const char* scene = "IndoorShooting", int level = 4) {
-        rs::Log::setEcho(false);
-        std::string err;
-        auto c = rs::Content::load(rs::Content::defaultPath(), err);
-        ASSERT_TRUE(c) << err;
-        rs::Content::set(*c);
-        runner_ = std::make_unique<rs::Runner>(rs::RunnerOptions{}, out_);
-        runner_->boot();
-        bool range = std::string(scene) == "IndoorShooting";
-        runner_->engine().prefs().setInt(range ? rs::keys::Level1 : rs::keys::Level2, level);
-        runner_->engine().prefs().setInt(rs::keys::OpenSceneNumber, range ? 1 : 2);
-        runner_->engine().prefs().setInt(rs::keys::gun, 1);  // a 10-round gun
-        ASSERT_TRUE(rs::bootGame(runner_->engine(), scene));
+        int mode = std::string(scene) == "IndoorShooting" ? 1 : 2;
+        runner_.reset();  // one engine at a time
+        runner_ = rs::testing_support::startLevel(out_, mode, level, 1);  // a 10-round gun
         runner_->frames(2);
         ASSERT_TRUE(playercontroller::instance);
     }
