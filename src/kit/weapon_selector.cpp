@@ -26,6 +26,11 @@ void weaponselector::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+void weaponselector::update() {
+    // Climbing puts the gun away; it comes back when the body leaves the ladder.
+    if (Gun* g = current(); g && g->gameObject()->activeSelf() == hideWeapons) g->gameObject()->setActive(!hideWeapons);
+}
+
 Gun* weaponselector::current() const {
     if (selected < 0 || selected >= static_cast<int>(guns.size())) return nullptr;
     return guns[static_cast<size_t>(selected)].get();

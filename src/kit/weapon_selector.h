@@ -20,6 +20,7 @@ public:
 
     void awake() override;
     void onDestroy() override;
+    void update() override;
     Gun* current() const;
     void select(int index);
 };

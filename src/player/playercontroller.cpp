@@ -44,6 +44,7 @@ void playercontroller::awake() {
 void playercontroller::start() {
     instance = this;
     FireGate::publish(this);
+    LadderClimber::publish(this);
     AutoTimer = 0.f;
     speed = normalspeed;
     if (showsHints()) invoke("DragToPlayShow", 1.5f, [this] { DragToPlayShow(); });
@@ -103,6 +104,8 @@ void playercontroller::DragToPlayShow() {
     show(dragToPlay, true);
     show(releaseToFire, false);
 }
+
+glm::vec3 playercontroller::climberPosition() const { return transform().position(); }
 
 void playercontroller::kickView(float amount) {
     if (recoilCamera) recoilCamera->sendMessage("dorecoil", amount);

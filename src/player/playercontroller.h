@@ -13,13 +13,14 @@
 #include "engine/ref.h"
 #include "engine/ui.h"
 #include "kit/fire_gate.h"
+#include "kit/ladder.h"
 
 namespace rs {
 
 class playerrotate;
 class weaponselector;
 
-class playercontroller : public Behaviour, public FireGate {
+class playercontroller : public Behaviour, public FireGate, public LadderClimber {
 public:
     static Ref<playercontroller> instance;
     static constexpr float kAutoFireSeconds = 5.f;
@@ -49,8 +50,7 @@ public:
     float dampTime = 2.f;
     bool crouching = false;
     bool canrun = true, canrun2 = true, canclimb = true;
-    bool climbladder = false;
-    glm::vec3 ladderposition{0.f}, ladderforward{0.f}, climbdirection{0.f};
+    // climbladder, ladderposition, ladderforward and climbdirection come from LadderClimber.
     float climbspeed = 2.f;
     glm::vec3 moveDirection{0.f};
     glm::vec3 localvelocity{0.f};
@@ -84,6 +84,7 @@ public:
     void DragToPlayShow();
     void Damage(float damage);
     void kickView(float amount) override;
+    glm::vec3 climberPosition() const override;
 
     // The health read-out: hit points / 10 to the nearest whole number, halves to the even one.
     static std::string healthText(float hitpoints);

@@ -1,6 +1,7 @@
 // "IndoorShooting": the shooting range hall, its 14 target templates and spawn points.
 #include "core/scene_names.h"
 #include "engine/scene_manager.h"
+#include "kit/ladder.h"
 #include "scenes/layouts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -23,6 +24,25 @@ void buildHall(Scene& scene) {
     kit::solid(scene, hall, {"BoothLeft", {-1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
     kit::solid(scene, hall, {"BoothRight", {1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
     kit::solid(scene, hall, {"Baffle", {0, 5.2f, 12}, {16, 0.6f, 0.3f}, {}, "metal", metal});
+    // A ladder up the left wall; its volume faces the wall.
+    GameObject* ladder = scene.createObject("Ladder", hall);
+    ladder->transform.localPosition = {-7.5f, 2.5f, 5.f};
+    ladder->transform.setLocalEuler({0.f, -90.f, 0.f});
+    ladder->addComponent<Ladder>()->size = {1.2f, 5.f, 1.f};
+    for (float x : {-0.35f, 0.35f}) {
+        GameObject* rail = scene.createObject("Rail", ladder);
+        rail->transform.localPosition = {x, 0.f, 0.4f};
+        auto* mr = rail->addComponent<MeshRenderer>();
+        mr->size = {0.06f, 5.f, 0.06f};
+        mr->color = metal;
+    }
+    for (int i = 0; i < 12; ++i) {
+        GameObject* rung = scene.createObject("Rung", ladder);
+        rung->transform.localPosition = {0.f, -2.2f + 0.4f * static_cast<float>(i), 0.4f};
+        auto* mr = rung->addComponent<MeshRenderer>();
+        mr->size = {0.7f, 0.04f, 0.04f};
+        mr->color = metal;
+    }
     kit::solid(scene, hall, {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
 }
 }  // namespace

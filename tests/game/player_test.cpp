@@ -188,3 +188,21 @@ TEST_F(PlayerTest, FallDamageOnlyAfterTwoSecondsInTheAir) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, ALadderTakesTheBodyUpAndPutsTheGunAway) {
+    rs::GameObject* ladder = runner_->engine().scenes().active().find("Ladder");
+    ASSERT_TRUE(ladder);
+    playercontroller& p = pc();
+    glm::vec3 at = ladder->transform.position();
+    p.transform().setPosition({at.x + 0.3f, 0.8f, at.z});  // off the ground, in the volume
+    runner_->queueInput([] { rs::Input::setAxis("Vertical", 1.f); });
+    frames(60);
+    EXPECT_TRUE(p.climbladder);
+    EXPECT_GT(p.transform().position().y, 2.f);
+    EXPECT_FALSE(gun().gameObject()->activeSelf());
+    EXPECT_TRUE(rs::playerrotate::instance->climbing);
+}
+
+}  // namespace
