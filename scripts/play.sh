@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release build and plays: the bot plays a few levels headless.
+# Installs what is missing, builds the release build and plays: in a window when a display exists,
+# else the bot plays a few levels headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target ringshot
-exec build/release/ringshot --headless "$@"
+exec build/release/ringshot "$@"

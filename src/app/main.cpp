@@ -1,11 +1,15 @@
-// Ringshot's command line: the headless runner (the desktop client joins it later).
+// Ringshot's command line: the desktop client when a display exists, else the headless runner.
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "core/content.h"
+#include "core/scene_names.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "headless/runner.h"
+#ifdef RINGSHOT_CLIENT
+#include "client/client.h"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App app{"Ringshot: a first-person target-shooting game"};
@@ -23,6 +27,15 @@ int main(int argc, char** argv) {
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time");
     app.add_option("--level", opt.level, "with --start IndoorShooting or OutdoorShooting: the level to play");
     app.add_flag("--quiet", quiet, "do not echo the debug log");
+    std::string screenshot;
+    int frames = 0, width = 1280, height = 720;
+    bool fullscreen = false;
+    app.add_option("--screenshot", screenshot, "window: write a PNG of the last frame");
+    app.add_option("--frames", frames, "window: run this many fixed frames (with a script: the screenshot's frame)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--width", width, "window width")->check(CLI::Range(160, 16384));
+    app.add_option("--height", height, "window height")->check(CLI::Range(90, 16384));
+    app.add_flag("--fullscreen", fullscreen, "window: start full screen (F11 toggles)");
     CLI11_PARSE(app, argc, argv);
 
     rs::Log::setEcho(!quiet);
@@ -34,7 +47,36 @@ int main(int argc, char** argv) {
     }
     rs::Content::set(*content);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
-    if (!headless) std::cout << "no desktop client in this build yet: running headless\n";
+    bool wantsWindow = !screenshot.empty() || frames > 0;
+    if (headless && wantsWindow) {
+        std::cout << "--screenshot and --frames need the window, not --headless\n";
+        return rs::kExitScriptError;
+    }
+#ifdef RINGSHOT_CLIENT
+    if (!headless) {
+        std::string why;
+        if (rs::displayAvailable(why)) {
+            rs::RunnerOptions windowed = opt;
+            if (windowed.start.empty()) {
+                windowed.start = rs::scenes::IndoorShooting;
+                if (windowed.level == 0) windowed.level = 1;
+            }
+            int rc = rs::runClient(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
+            if (rc != rs::kClientUnavailable) return rc;
+        }
+        if (wantsWindow) {
+            std::cout << "no window for --screenshot" << (why.empty() ? "" : " (" + why + ")") << "\n";
+            return rs::kExitScriptError;
+        }
+        std::cout << "no display: running headless\n";
+    }
+#else
+    if (wantsWindow) {
+        std::cout << "this build has no desktop client: --screenshot and --frames are not available\n";
+        return rs::kExitScriptError;
+    }
+    if (!headless) std::cout << "no desktop client in this build: running headless\n";
+#endif
     rs::Runner runner(opt, std::cout);
     return runner.run();
 }

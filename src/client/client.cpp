@@ -1,0 +1,390 @@
+#include "client/client.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "client/draw_list.h"
+#include "client/gl_renderer.h"
+#include "client/input_map.h"
+#include "client/layout.h"
+#include "client/png_writer.h"
+#include "client/sound.h"
+#include "client/text_cache.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace rs {
+
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Closing the window during a runner-driven run unwinds out of the runner from the input step.
+struct WindowClosed {};
+
+client::Key keyFor(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_w: return client::Key::W;
+        case SDLK_a: return client::Key::A;
+        case SDLK_s: return client::Key::S;
+        case SDLK_d: return client::Key::D;
+        case SDLK_SPACE: return client::Key::Space;
+        case SDLK_c: return client::Key::C;
+        case SDLK_LSHIFT: return client::Key::LeftShift;
+        case SDLK_ESCAPE: return client::Key::Escape;
+        default: return client::Key::Other;
+    }
+}
+
+client::MouseButton buttonFor(Uint8 b) {
+    if (b == SDL_BUTTON_LEFT) return client::MouseButton::Left;
+    if (b == SDL_BUTTON_RIGHT) return client::MouseButton::Right;
+    return client::MouseButton::Other;
+}
+
+// SDL falls back to drivers that draw nowhere; those count only when asked for by name.
+bool startVideo(std::string& why) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        why = "only SDL's " + driver + " video driver";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool displayAvailable(std::string& why) {
+    if (!startVideo(why)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+struct Client::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool videoStarted = false;
+    bool closed = false;
+    bool fullscreen = false;
+    std::unique_ptr<client::GlRenderer> renderer = std::make_unique<client::GlRenderer>();
+    std::unique_ptr<client::TextCache> text;
+    std::unique_ptr<client::SoundPlayer> sound;
+    client::InputMapper input;
+    client::DrawListBuilder builder;
+    client::DrawList list;
+    // The frame is drawn off screen, then copied to the window: a screenshot reads it back
+    // whether or not the window is visible.
+    unsigned fbo = 0, colorRb = 0, depthRb = 0;
+    int fboWidth = 0, fboHeight = 0;
+
+    ~Impl() {
+        sound.reset();
+        if (gl) {
+            text.reset();
+            if (fbo) {
+                glDeleteFramebuffers(1, &fbo);
+                glDeleteRenderbuffers(1, &colorRb);
+                glDeleteRenderbuffers(1, &depthRb);
+            }
+            renderer.reset();  // its GL objects go while the context is still there
+            SDL_GL_DeleteContext(gl);
+        }
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void drawableSize(int& w, int& h) const {
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+    }
+
+    void ensureTarget(int w, int h) {
+        if (fbo && w == fboWidth && h == fboHeight) return;
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colorRb);
+            glGenRenderbuffers(1, &depthRb);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::warnOnce("client-fbo", "off-screen frame buffer incomplete; frames may not show");
+        fboWidth = w;
+        fboHeight = h;
+    }
+
+    void draw(Engine& engine) {
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        ensureTarget(w, h);
+        builder.build(engine.scenes(), Time::unscaledTime(), list);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        renderer->draw(list, w, h, text.get());
+        if (text) text->endFrame();
+    }
+
+    void toggleFullscreen() {
+        fullscreen = !fullscreen;
+        if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::warning(std::string("cannot switch full screen: ") + SDL_GetError());
+            fullscreen = !fullscreen;
+        }
+    }
+};
+
+Client::Client() : impl_(std::make_unique<Impl>()) {}
+Client::~Client() = default;
+
+bool Client::isFullscreen() const { return impl_->fullscreen; }
+
+bool Client::open(const ClientOptions& options, std::string& error) {
+    Impl& m = *impl_;
+    std::string why;
+    if (!startVideo(why)) {
+        error = "no display: " + why;
+        return false;
+    }
+    m.videoStarted = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in the off-screen target
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    m.window = SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 160),
+                                std::max(options.height, 90), flags);
+    if (!m.window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m.window, 320, 180);
+    m.gl = SDL_GL_CreateContext(m.window);
+    if (!m.gl) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    if (!m.renderer->init(error)) return false;
+    m.text = std::make_unique<client::TextCache>(kFontPath);
+    m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
+    m.sound->open();
+    if (options.fullscreen) m.toggleFullscreen();
+    Log::info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+bool Client::pollInput() {
+    Impl& m = *impl_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m.window, &w, &h);
+    m.input.setWindowSize(w, h);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: m.closed = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.input.releaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    SDL_GetWindowSize(m.window, &w, &h);
+                    m.input.setWindowSize(w, h);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_F11) {
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat) m.toggleFullscreen();
+                    break;
+                }
+                m.input.key(keyFor(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                m.input.mouseButton(buttonFor(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                m.input.mouseMotion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
+                                    {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+                break;
+            default: break;
+        }
+    }
+    m.input.endFrame();
+    return !m.closed;
+}
+
+void Client::render(Engine& engine) {
+    Impl& m = *impl_;
+    m.draw(engine);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, m.fboWidth, m.fboHeight, 0, 0, m.fboWidth, m.fboHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SDL_GL_SwapWindow(m.window);
+    if (m.sound) m.sound->syncLoops(engine.scenes());
+}
+
+bool Client::screenshot(Engine& engine, const std::string& path, std::string& error) {
+    Impl& m = *impl_;
+    m.draw(engine);
+    int w = m.fboWidth, h = m.fboHeight;
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL's first row is the bottom one; a PNG's is the top.
+    std::vector<uint8_t> flipped(pixels.size());
+    size_t row = static_cast<size_t>(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.begin() + static_cast<long>(static_cast<size_t>(h - 1 - y) * row), row,
+                    flipped.begin() + static_cast<long>(static_cast<size_t>(y) * row));
+    return client::writePng(path, w, h, flipped, error);
+}
+
+void Client::finishGpu() { glFinish(); }
+
+namespace {
+
+int realTime(Runner& runner, Client& client, const RunnerOptions& options, std::ostream& out) {
+    runner.boot();
+    if (!runner.openStartScene()) {
+        out << "cannot start scene \"" << options.start << "\"\n";
+        return kExitScriptError;
+    }
+    Engine& engine = runner.engine();
+    bool quit = false;
+    engine.inputHook = [&] {
+        if (!client.pollInput()) quit = true;
+    };
+    engine.renderHook = [&] { client.render(engine); };
+    size_t linksHanded = Application::openedLinks().size();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    float dt = Runner::kFrameSeconds;
+    constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
+    while (!quit && !Application::quitRequested()) {
+        engine.frame(dt);
+        for (; linksHanded < Application::openedLinks().size(); ++linksHanded)
+            SDL_OpenURL(Application::openedLinks()[linksHanded].c_str());
+        if (options.maxSeconds > 0 && Time::unscaledTime() > options.maxSeconds) break;
+        auto now = Clock::now();
+        if (now - last < kMinFrame) {
+            std::this_thread::sleep_for(kMinFrame - (now - last));
+            now = Clock::now();
+        }
+        dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    engine.inputHook = nullptr;
+    engine.renderHook = nullptr;
+    engine.shutdown();
+    return kExitOk;
+}
+
+}  // namespace
+
+int runClient(RunnerOptions options, std::ostream& out, const ClientOptions& co) {
+    Client client;
+    std::string error;
+    if (!client.open(co, error)) {
+        out << "cannot open the window (" << error << ")\n";
+        return kClientUnavailable;
+    }
+    bool scripted = !options.script.empty();
+    if (!scripted && co.screenshot.empty() && co.frames <= 0) {
+        if (!options.services.empty()) {
+            out << "--services: the service world comes with the ad services, which are not built yet\n";
+            return kExitScriptError;
+        }
+        Runner runner(options, out);
+        return realTime(runner, client, options, out);
+    }
+
+    Runner runner(options, out);
+    long rendered = 0;
+    bool engineUp = false;  // a frame has run, so the runner holds an engine
+    bool shotDone = false;
+    int shotFailed = 0;
+    auto takeShot = [&] {
+        std::string why;
+        if (client.screenshot(runner.engine(), co.screenshot, why)) {
+            Log::info("screenshot " + co.screenshot + " after " + std::to_string(rendered) + " frames");
+        } else {
+            out << "screenshot failed: " << why << "\n";
+            shotFailed = 1;
+        }
+        shotDone = true;
+    };
+    runner.setFrontEnd({[&] {
+                            engineUp = true;
+                            if (!client.pollInput()) throw WindowClosed{};
+                        },
+                        [&] {
+                            if (shotDone) return;  // the picture is taken; the script runs on unseen
+                            client.render(runner.engine());
+                            ++rendered;
+                            if (co.frames > 0 && rendered >= co.frames && !co.screenshot.empty()) takeShot();
+                        }});
+    int rc = kExitOk;
+    try {
+        if (scripted) {
+            rc = runner.run();
+        } else {
+            runner.boot();
+            if (!runner.openStartScene()) {
+                out << "cannot start scene \"" << options.start << "\"\n";
+                return kExitScriptError;
+            }
+            runner.frames(co.frames > 0 ? co.frames : 1);
+        }
+    } catch (const WindowClosed&) {
+        Log::info("window closed");
+        if (engineUp) runner.engine().shutdown();  // the store commits on quit
+        return kExitOk;
+    }
+    if (!co.screenshot.empty() && !shotDone) {
+        if (rendered == 0) {
+            out << "no frame to take a screenshot of\n";
+            return rc == kExitOk ? kExitScriptError : rc;
+        }
+        takeShot();
+    }
+    if (engineUp) runner.engine().shutdown();
+    return rc != kExitOk ? rc : shotFailed;
+}
+
+}  // namespace rs

@@ -1,0 +1,120 @@
+// What one frame shows, taken from the engine's scenes without any GL: lit primitives, impact
+// marks and the UI canvas in draw order. The GL renderer only consumes this.
+#pragma once
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/mesh_renderer.h"
+#include "engine/ref.h"
+
+namespace rs {
+class SceneManager;
+class Animator;
+class Effect;
+class StarEffect;
+class GameObject;
+}  // namespace rs
+
+namespace rs::client {
+
+// Capsules arrive split into a tube and two spheres; the renderer never sees MeshShape::Capsule.
+struct MeshDraw {
+    MeshShape shape = MeshShape::Box;
+    glm::mat4 model{1.f};  // unit mesh to world
+    glm::vec4 color{1.f};
+};
+
+struct DecalDraw {
+    glm::mat4 model{1.f};  // unit disc to world
+    glm::vec4 color{0.f, 0.f, 0.f, 1.f};
+};
+
+enum class UiKind { Rect, Pie, Text, Star };
+
+struct UiDraw {
+    UiKind kind = UiKind::Rect;
+    glm::vec2 center{0.f};  // reference pixels, origin bottom left
+    glm::vec2 size{0.f};
+    glm::vec4 color{1.f};
+    float fill = 1.f;      // Pie: the share of the turn, clockwise from twelve o'clock
+    std::string text;       // Text
+    float fontSize = 36.f;  // Text: reference pixels, as laid out
+    float scale = 1.f;      // Text: drawn this much larger (animations), without a new font size
+};
+
+struct DrawList {
+    bool hasCamera = false;
+    glm::vec3 eye{0.f};
+    glm::mat4 view{1.f};  // world to camera, looking down the camera's -z (GL convention)
+    float fieldOfView = 60.f, nearClip = 0.05f, farClip = 1000.f;
+    std::vector<MeshDraw> opaque, transparent;
+    std::vector<MeshDraw> viewModel;  // under the main camera (the gun in hand): drawn last, own depth
+    std::vector<DecalDraw> decals;
+    std::vector<UiDraw> ui;
+    void clear();
+};
+
+// The view matrix for a camera pose. The engine is left-handed like the content it came from
+// (forward +z, right +x, up +y): +x must land on the right of the screen, so the camera's
+// forward maps to GL's -z through a mirror, and world triangles wind clockwise on screen.
+glm::mat4 viewFromPose(glm::vec3 position, const glm::quat& rotation);
+
+// Sprites are named shapes and colours (no textures): what a sprite name draws as.
+struct SpriteLook {
+    bool round = false;     // a disc rather than a rectangle
+    glm::vec4 tint{1.f};    // multiplies the image colour
+    std::string digits;     // "digit_N": draws N as text instead
+};
+SpriteLook spriteLook(const std::string& sprite);
+
+class DrawListBuilder {
+public:
+    // `now` is real time in seconds (animations run while the game is paused).
+    void build(SceneManager& scenes, double now, DrawList& out);
+
+    static constexpr float kPopSeconds = 0.5f;     // badge pop and slot flash
+    static constexpr float kBadgeSeconds = 1.5f;   // how long a hit badge stays up
+    static constexpr float kStarStagger = 0.2f;    // between the stars' pop-ins
+    static constexpr float kDecalFade = 1.f;       // last seconds of an impact mark
+
+private:
+    struct AnimState {
+        Ref<Animator> ref;
+        std::map<std::string, int> counts;
+        std::map<std::string, double> started;  // trigger name -> when its count last rose
+        bool seen = false;
+    };
+    struct StarState {
+        Ref<StarEffect> ref;
+        int plays = 0;
+        double started = -1e9;
+        bool seen = false;
+    };
+    struct DecalState {
+        Ref<Effect> ref;
+        double born = 0;
+        bool seen = false;
+    };
+    struct Look {
+        float scale = 1.f;
+        glm::vec2 pivot{0.f};
+        float alpha = 1.f;
+        bool hidden = false;
+    };
+
+    void trackAnimators(SceneManager& scenes, double now);
+    AnimState* animState(const Animator* a);
+    double triggerStarted(const Animator* a, const std::string& trigger) const;
+    Look lookFor(const GameObject* g, double now) const;
+    void addUiObject(const GameObject* g, SceneManager& scenes, double now, std::vector<UiDraw>& out);
+    void addStars(const GameObject* g, StarEffect& fx, double now, std::vector<UiDraw>& out);
+    void addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, DrawList& out) const;
+
+    std::map<const Animator*, AnimState> animators_;
+    std::map<const StarEffect*, StarState> stars_;
+    std::map<const Effect*, DecalState> decals_;
+};
+
+}  // namespace rs::client

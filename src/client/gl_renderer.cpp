@@ -1,0 +1,377 @@
+#include "client/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "client/meshes.h"
+#include "client/text_cache.h"
+
+namespace rs::client {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vNormal;
+void main() {
+    vNormal = uNormal * aNormal;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+// One sun, a sky-and-ground ambient; both faces lit alike (planes are single quads).
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform int uUnlit;
+out vec4 frag;
+void main() {
+    if (uUnlit != 0) { frag = uColor; return; }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, uLight), 0.0);
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.28), vec3(0.50, 0.52, 0.56), 0.5 + 0.5 * n.y);
+    frag = vec4(uColor.rgb * (ambient + 0.6 * sun), uColor.a);
+}
+)";
+
+const char* kUiVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 frag;
+void main() {
+    frag = uTextured != 0 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a) : vColor;
+}
+)";
+
+unsigned compile(GLenum type, const char* src, std::string& error) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vs, const char* fs, std::string& error) {
+    unsigned v = compile(GL_VERTEX_SHADER, vs, error);
+    unsigned f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        return 0;
+    }
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;
+    for (Mesh* m : {&box_, &sphere_, &cylinder_, &plane_, &disc_}) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ebo);
+    }
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(uiProgram_);
+}
+
+GlRenderer::Mesh GlRenderer::upload(const MeshData& data) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindVertexArray(0);
+    m.count = static_cast<int>(data.indices.size());
+    return m;
+}
+
+bool GlRenderer::init(std::string& error) {
+    meshProgram_ = link(kMeshVs, kMeshFs, error);
+    if (!meshProgram_) return false;
+    uiProgram_ = link(kUiVs, kUiFs, error);
+    if (!uiProgram_) return false;
+    uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
+    uModel_ = glGetUniformLocation(meshProgram_, "uModel");
+    uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
+    uColor_ = glGetUniformLocation(meshProgram_, "uColor");
+    uLight_ = glGetUniformLocation(meshProgram_, "uLight");
+    uUnlit_ = glGetUniformLocation(meshProgram_, "uUnlit");
+    uUiProj_ = glGetUniformLocation(uiProgram_, "uProj");
+    uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
+    uUiTex_ = glGetUniformLocation(uiProgram_, "uTex");
+
+    box_ = upload(unitBox());
+    sphere_ = upload(unitSphere(24, 16));
+    cylinder_ = upload(unitCylinder(48));
+    plane_ = upload(unitPlane());
+    disc_ = upload(unitDisc(20));
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+const GlRenderer::Mesh& GlRenderer::meshFor(MeshShape shape) const {
+    switch (shape) {
+        case MeshShape::Sphere: return sphere_;
+        case MeshShape::Cylinder:
+        case MeshShape::Capsule: return cylinder_;
+        case MeshShape::Plane: return plane_;
+        default: return box_;
+    }
+}
+
+void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend) {
+    if (blend) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+    }
+    for (const MeshDraw& d : draws) {
+        const Mesh& m = meshFor(d.shape);
+        glm::mat4 mvp = viewProj * d.model;
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
+        // A plane is one-sided geometry seen from both sides.
+        if (d.shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+        if (d.shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
+    }
+    if (blend) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderer::quad(glm::vec2 c, glm::vec2 s, glm::vec4 col, unsigned texture) {
+    float x0 = c.x - s.x * 0.5f, x1 = c.x + s.x * 0.5f, y0 = c.y - s.y * 0.5f, y1 = c.y + s.y * 0.5f;
+    // Texture rows run top down: v = 0 at the top edge.
+    UiVertex v[6] = {{x0, y0, 0, 1, col.r, col.g, col.b, col.a}, {x1, y0, 1, 1, col.r, col.g, col.b, col.a},
+                     {x1, y1, 1, 0, col.r, col.g, col.b, col.a}, {x0, y0, 0, 1, col.r, col.g, col.b, col.a},
+                     {x1, y1, 1, 0, col.r, col.g, col.b, col.a}, {x0, y1, 0, 0, col.r, col.g, col.b, col.a}};
+    if (uiBatches_.empty() || uiBatches_.back().texture != texture)
+        uiBatches_.push_back({uiVertices_.size(), 0, texture});
+    uiVertices_.insert(uiVertices_.end(), std::begin(v), std::end(v));
+    uiBatches_.back().count += 6;
+}
+
+void GlRenderer::fan(glm::vec2 c, const std::vector<glm::vec2>& rim, glm::vec4 col) {
+    if (rim.size() < 2) return;
+    if (uiBatches_.empty() || uiBatches_.back().texture != 0) uiBatches_.push_back({uiVertices_.size(), 0, 0});
+    for (size_t i = 0; i + 1 < rim.size(); ++i) {
+        for (glm::vec2 p : {c, rim[i], rim[i + 1]}) uiVertices_.push_back({p.x, p.y, 0, 0, col.r, col.g, col.b, col.a});
+        uiBatches_.back().count += 3;
+    }
+}
+
+void GlRenderer::drawUi(const std::vector<UiDraw>& ui, float pxPerRef, TextCache* text) {
+    uiVertices_.clear();
+    uiBatches_.clear();
+    std::vector<glm::vec2> rim;
+    for (const UiDraw& d : ui) {
+        switch (d.kind) {
+            case UiKind::Rect: quad(d.center, d.size, d.color, 0); break;
+            case UiKind::Pie: {
+                // Clockwise from twelve o'clock, as a dial fills.
+                int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));
+                rim.clear();
+                for (int i = 0; i <= steps; ++i) {
+                    float a = kPi * 0.5f - 2.f * kPi * d.fill * static_cast<float>(i) / static_cast<float>(steps);
+                    rim.push_back(d.center + glm::vec2(std::cos(a) * d.size.x, std::sin(a) * d.size.y) * 0.5f);
+                }
+                if (d.fill > 0.f) fan(d.center, rim, d.color);
+                break;
+            }
+            case UiKind::Star: {
+                rim.clear();
+                float outer = std::min(d.size.x, d.size.y) * 0.5f, inner = outer * 0.45f;
+                for (int i = 0; i <= 10; ++i) {
+                    float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.f;
+                    float r = i % 2 == 0 ? outer : inner;
+                    rim.push_back(d.center + glm::vec2(std::cos(a), std::sin(a)) * r);
+                }
+                fan(d.center, rim, d.color);
+                break;
+            }
+            case UiKind::Text: {
+                if (!text) break;
+                int px = static_cast<int>(std::lround(d.fontSize * pxPerRef));
+                const TextTexture* t = text->get(d.text, px);
+                if (!t) break;
+                glm::vec2 s = glm::vec2(static_cast<float>(t->width), static_cast<float>(t->height)) / pxPerRef;
+                // Too wide for its rectangle: shrink to fit, as a best-fit text does.
+                if (s.x > d.size.x / std::max(d.scale, 1e-3f) && s.x > 0.f) s *= d.size.x / std::max(d.scale, 1e-3f) / s.x;
+                s *= d.scale;
+                float shadow = std::max(1.5f, d.fontSize * d.scale / 24.f);
+                quad(d.center + glm::vec2(shadow, -shadow), s, {0.f, 0.f, 0.f, 0.55f * d.color.a}, t->texture);
+                quad(d.center, s, d.color, t->texture);
+                break;
+            }
+        }
+    }
+    if (uiVertices_.empty()) return;
+    glUseProgram(uiProgram_);
+    glm::mat4 proj = glm::ortho(0.f, kReferenceWidth, 0.f, kReferenceHeight, -1.f, 1.f);
+    glUniformMatrix4fv(uUiProj_, 1, GL_FALSE, glm::value_ptr(proj));
+    glUniform1i(uUiTex_, 0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& b : uiBatches_) {
+        glUniform1i(uUiTextured_, b.texture ? 1 : 0);
+        if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
+    if (!ready_) return;
+    Viewport vp = letterbox(targetWidth, targetHeight);
+    // GL counts rows from the bottom.
+    int glY = targetHeight - vp.y - vp.h;
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, targetWidth, targetHeight);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(vp.x, glY, vp.w, vp.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, glY, vp.w, vp.h);
+    glClearColor(0.55f, 0.68f, 0.82f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (list.hasCamera) {
+        float aspect = kReferenceWidth / kReferenceHeight;
+        // A world near plane no closer than 0.2 m keeps the stacked target rings apart in depth;
+        // what the camera carries (the gun) gets its own pass.
+        float nearClip = std::max(list.nearClip, 0.2f), farClip = std::max(list.farClip, nearClip + 1.f);
+        glm::mat4 proj = glm::perspective(glm::radians(list.fieldOfView), aspect, nearClip, farClip);
+        glm::mat4 viewProj = proj * list.view;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // the view mirrors (see viewFromPose)
+        glUseProgram(meshProgram_);
+        glm::vec3 light = glm::normalize(glm::vec3(0.3f, 0.7f, -0.65f));  // over the shooter's shoulder
+        glUniform3fv(uLight_, 1, glm::value_ptr(light));
+        glUniform1i(uUnlit_, 0);
+        drawMeshes(list.opaque, viewProj, false);
+
+        // Impact marks: over the surface they sit on, never hiding each other.
+        glUniform1i(uUnlit_, 1);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.f, -2.f);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(disc_.vao);
+        for (const DecalDraw& d : list.decals) {
+            glm::mat4 mvp = viewProj * d.model;
+            glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
+            glDrawElements(GL_TRIANGLES, disc_.count, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glUniform1i(uUnlit_, 0);
+
+        drawMeshes(list.transparent, viewProj, true);
+
+        if (!list.viewModel.empty()) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
+            drawMeshes(list.viewModel, near * list.view, false);
+        }
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+    glEnable(GL_BLEND);
+    drawUi(list.ui, static_cast<float>(vp.h) / kReferenceHeight, text);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(0);
+}
+
+}  // namespace rs::client

@@ -1,0 +1,38 @@
+// Desktop input as the game's input: the left mouse button (or a touch, which SDL reports as
+// the mouse) is the finger, drags turn the view, keys are the virtual axes and buttons.
+// Written only on change, so a script's own input in the same frame stands.
+#pragma once
+#include <glm/vec2.hpp>
+#include <set>
+
+namespace rs::client {
+
+enum class Key { W, A, S, D, Space, C, LeftShift, Escape, Other };
+enum class MouseButton { Left, Right, Other };
+
+class InputMapper {
+public:
+    static constexpr float kDragAxisPerPixel = 0.1f;  // "Mouse X"/"Mouse Y" per reference pixel
+
+    void setWindowSize(int width, int height);
+    // Window positions and motion in window units, origin top left.
+    void mouseButton(MouseButton b, bool down, glm::vec2 windowPos);
+    void mouseMotion(glm::vec2 windowPos, glm::vec2 windowDelta);
+    void key(Key k, bool down, bool repeat);
+    // Lost focus: let go of everything held.
+    void releaseAll();
+    // After the frame's events: the drag axes for this frame.
+    void endFrame();
+
+private:
+    void updateMoveAxes();
+
+    int width_ = 1, height_ = 1;
+    bool fingerDown_ = false;
+    glm::vec2 drag_{0.f};
+    bool dragAxesSet_ = false;
+    std::set<Key> held_;
+    float horizontal_ = 0.f, vertical_ = 0.f;
+};
+
+}  // namespace rs::client

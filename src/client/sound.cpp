@@ -1,0 +1,114 @@
+#include "client/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/keys.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/scene_manager.h"
+
+namespace rs::client {
+
+bool isMusic(const std::string& clip) { return clip.rfind("music_", 0) == 0; }
+
+float storeVolumeFor(const std::string& clip, const PrefsStore& prefs) {
+    const char* key = isMusic(clip) ? keys::Music : keys::Sound;
+    if (!prefs.hasKey(key)) return 1.f;
+    return std::clamp(prefs.getFloat(key), 0.f, 1.f);
+}
+
+namespace {
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SoundPlayer::SoundPlayer(std::string soundDir) : dir_(std::move(soundDir)) {}
+
+SoundPlayer::~SoundPlayer() {
+    if (AudioSource::sink()) AudioSource::sink() = nullptr;
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [name, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundPlayer::open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning(std::string("no audio device, the game stays silent: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::warning(std::string("no audio device, the game stays silent: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(32);
+    open_ = true;
+    AudioSource::sink() = [this](const AudioEvent& e) { play(e); };
+}
+
+Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
+    auto it = chunks_.find(clip);
+    if (it != chunks_.end()) return it->second;
+    std::string path = dir_ + "/" + clip + ".wav";
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) Log::warning("sound " + path + " missing or unreadable: " + Mix_GetError());
+    chunks_[clip] = c;  // a missing clip is asked for once
+    return c;
+}
+
+void SoundPlayer::play(const AudioEvent& e) {
+    if (!open_ || e.clip.empty()) return;
+    Mix_Chunk* c = chunk(e.clip);
+    if (!c) return;
+    float volume = e.volume * (Engine::exists() ? storeVolumeFor(e.clip, Engine::current().prefs()) : 1.f);
+    if (e.loop) {
+        // One music at a time; any loop of the same clip restarts rather than doubles.
+        for (auto it = loops_.begin(); it != loops_.end();) {
+            if (it->second == e.clip || (isMusic(e.clip) && isMusic(it->second))) {
+                Mix_HaltChannel(it->first);
+                it = loops_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    int channel = Mix_PlayChannel(-1, c, e.loop ? -1 : 0);
+    if (channel < 0) return;  // every channel busy: drop this one
+    Mix_Volume(channel, mixVolume(volume));
+    if (e.loop) loops_[channel] = e.clip;
+    else loops_.erase(channel);
+}
+
+void SoundPlayer::syncLoops(SceneManager& scenes) {
+    if (!open_ || loops_.empty()) return;
+    std::map<std::string, float> playing;  // clip -> loudest source
+    for (Scene* s : {&scenes.persistent(), &scenes.active()})
+        for (auto& o : s->objects()) {
+            if (!o->activeInHierarchy()) continue;
+            for (auto& comp : o->components())
+                if (auto* src = dynamic_cast<AudioSource*>(comp.get()); src && src->loop && src->isPlaying()) {
+                    float& v = playing[src->clip.name];
+                    v = std::max(v, src->volume);
+                }
+        }
+    for (auto it = loops_.begin(); it != loops_.end();) {
+        auto p = playing.find(it->second);
+        if (p == playing.end()) {
+            Mix_HaltChannel(it->first);
+            it = loops_.erase(it);
+            continue;
+        }
+        Mix_Volume(it->first, mixVolume(p->second * storeVolumeFor(it->second, Engine::current().prefs())));
+        ++it;
+    }
+}
+
+}  // namespace rs::client

@@ -1,0 +1,45 @@
+// Plays the engine's audio events through SDL_mixer: data/sounds/<clip>.wav, chunks cached.
+#pragma once
+#include <map>
+#include <string>
+
+#include "engine/audio.h"
+
+struct Mix_Chunk;
+
+namespace rs {
+class SceneManager;
+class PrefsStore;
+}
+
+namespace rs::client {
+
+// The store's volume for a clip: "Music" for music_* clips, "Sound" for the rest; 1 when unset.
+float storeVolumeFor(const std::string& clip, const PrefsStore& prefs);
+bool isMusic(const std::string& clip);
+
+class SoundPlayer {
+public:
+    explicit SoundPlayer(std::string soundDir);
+    ~SoundPlayer();
+    SoundPlayer(const SoundPlayer&) = delete;
+    SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+    // Opens the device; without one, logs once and every play is silent. Installs the sink.
+    void open();
+    bool active() const { return open_; }
+    void play(const AudioEvent& e);
+    // Once a frame: a loop plays while some source in the scenes still plays its clip in a loop
+    // (the engine tells no stop, so the scenes are asked).
+    void syncLoops(SceneManager& scenes);
+
+private:
+    Mix_Chunk* chunk(const std::string& clip);
+
+    std::string dir_;
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<int, std::string> loops_;  // channel -> clip
+};
+
+}  // namespace rs::client
