@@ -240,6 +240,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, dou
         return c;
     };
     auto push = [&](UiDraw d) {
+        if (d.kind == UiKind::Pie && d.fill <= 0.f) return;
         if (d.color.a > 0.002f && d.size.x > 0.f && d.size.y > 0.f) out.push_back(std::move(d));
     };
 

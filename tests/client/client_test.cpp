@@ -1,0 +1,631 @@
+// The desktop client's logic without a window: where the reference screen lands, how desktop
+// input becomes game input, the primitives, the view, and what a frame draws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+#include <sstream>
+
+#include "client/draw_list.h"
+#include "client/input_map.h"
+#include "client/layout.h"
+#include "client/meshes.h"
+#include "client/sound.h"
+#include "core/content.h"
+#include "core/keys.h"
+#include "engine/animator.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/effects.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/mesh_renderer.h"
+#include "engine/ui.h"
+#include "headless/runner.h"
+#include "kit/gun.h"
+#include "kit/weapon_selector.h"
+#include "scenes/boot.h"
+
+namespace {
+
+using namespace rs;
+using namespace rs::client;
+
+bool near(glm::vec2 a, glm::vec2 b, float eps = 0.01f) { return glm::length(a - b) < eps; }
+
+// ---- the reference screen in a window -------------------------------------------------------
+
+TEST(Letterbox, LargestSixteenByNineCentred) {
+    struct Case {
+        int w, h;
+        Viewport want;
+    } cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},   {1920, 1080, {0, 0, 1920, 1080}}, {1000, 1000, {0, 219, 1000, 562}},
+        {2000, 800, {289, 0, 1422, 800}}, {1280, 1024, {0, 152, 1280, 720}}, {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(letterbox(c.w, c.h), c.want) << c.w << "x" << c.h;
+}
+
+TEST(Letterbox, WindowPointsBecomeReferencePixelsYUp) {
+    struct Case {
+        glm::vec2 window;
+        int w, h;
+        glm::vec2 want;
+    } cases[] = {
+        {{0, 0}, 1280, 720, {0, 1080}},           {{1280, 720}, 1280, 720, {1920, 0}},
+        {{640, 360}, 1280, 720, {960, 540}},      {{500, 219}, 1000, 1000, {960, 1080}},  // top of the bars' gap
+        {{289, 800}, 2000, 800, {0, 0}},          {{100, 400}, 2000, 800, {-255.2f, 540}},  // in the black bar
+    };
+    for (const Case& c : cases) {
+        glm::vec2 got = windowToReference(c.window, c.w, c.h);
+        EXPECT_TRUE(near(got, c.want, 0.5f)) << c.window.x << "," << c.window.y << " in " << c.w << "x" << c.h
+                                             << " gave " << got.x << "," << got.y;
+    }
+    EXPECT_FLOAT_EQ(referencePerWindowUnit(1280, 720), 1.5f);
+    EXPECT_FLOAT_EQ(referencePerWindowUnit(1000, 1000), 1.92f);
+}
+
+// ---- desktop input as game input ------------------------------------------------------------
+
+class Mapping : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::reset();
+        map.setWindowSize(1280, 720);
+    }
+    void nextFrame() { Input::beginFrame(); }
+    InputMapper map;
+};
+
+TEST_F(Mapping, LeftButtonIsTheFingerInReferencePixels) {
+    map.mouseButton(MouseButton::Left, true, {640, 180});
+    EXPECT_TRUE(Input::pointerDown());
+    EXPECT_TRUE(Input::pointerHeld());
+    EXPECT_TRUE(near(Input::pointerPosition(), {960, 810}));
+    nextFrame();
+    map.mouseMotion({700, 180}, {60, 0});
+    EXPECT_TRUE(near(Input::pointerPosition(), {1050, 810}));
+    EXPECT_FALSE(Input::pointerDown());
+    map.mouseButton(MouseButton::Left, false, {700, 180});
+    EXPECT_TRUE(Input::pointerUp());
+    EXPECT_FALSE(Input::pointerHeld());
+    // A press and a release within one frame are both seen: a quick click.
+    nextFrame();
+    map.mouseButton(MouseButton::Left, true, {10, 10});
+    map.mouseButton(MouseButton::Left, false, {10, 10});
+    EXPECT_TRUE(Input::pointerDown());
+    EXPECT_TRUE(Input::pointerUp());
+}
+
+TEST_F(Mapping, DragTurnsTheViewOnlyWhileHeld) {
+    Input::setAxis("Mouse X", 2.f);  // as a script would set it
+    map.mouseMotion({700, 300}, {40, 10});
+    map.endFrame();
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 2.f) << "motion without the button pressed is not a drag";
+    EXPECT_FALSE(Input::pointerHeld());
+
+    map.mouseButton(MouseButton::Left, true, {700, 300});
+    map.mouseMotion({710, 304}, {10, 4});
+    map.mouseMotion({720, 300}, {10, -4});
+    map.mouseMotion({724, 290}, {4, -10});
+    map.endFrame();
+    // 24 x 10 window units at 1.5 reference pixels each, 0.1 a pixel, y up.
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 24 * 1.5f * 0.1f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 10 * 1.5f * 0.1f);
+    map.endFrame();  // a held frame without motion
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 0.f);
+    Input::setAxis("Mouse Y", 3.f);
+    map.endFrame();
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 3.f) << "idle frames write nothing";
+}
+
+TEST_F(Mapping, KeysAreAxesButtonsAndTheBackKey) {
+    map.key(Key::W, true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1.f);
+    map.key(Key::S, true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0.f);
+    map.key(Key::W, false, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), -1.f);
+    map.key(Key::A, true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), -1.f);
+    map.key(Key::D, true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.f);
+    map.key(Key::A, false, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 1.f);
+
+    struct ButtonCase {
+        Key key;
+        const char* button;
+    } buttons[] = {{Key::Space, "Jump"}, {Key::C, "Crouch"}, {Key::LeftShift, "Fire2"}};
+    for (const ButtonCase& b : buttons) {
+        nextFrame();
+        map.key(b.key, true, false);
+        EXPECT_TRUE(Input::getButtonDown(b.button)) << b.button;
+        nextFrame();
+        map.key(b.key, true, true);  // auto-repeat is no new press
+        EXPECT_TRUE(Input::getButton(b.button));
+        EXPECT_FALSE(Input::getButtonDown(b.button)) << b.button;
+        map.key(b.key, false, false);
+        EXPECT_TRUE(Input::getButtonUp(b.button)) << b.button;
+    }
+    map.mouseButton(MouseButton::Right, true, {0, 0});
+    EXPECT_TRUE(Input::getButton("Aim"));
+    map.mouseButton(MouseButton::Right, false, {0, 0});
+    EXPECT_FALSE(Input::getButton("Aim"));
+
+    nextFrame();
+    map.key(Key::Escape, true, false);
+    EXPECT_TRUE(Input::getKeyDown("Escape"));
+    nextFrame();
+    map.key(Key::Escape, true, true);
+    EXPECT_FALSE(Input::getKeyDown("Escape"));
+
+    // Focus lost while holding: everything is let go.
+    map.key(Key::W, true, false);
+    map.mouseButton(MouseButton::Left, true, {5, 5});
+    map.releaseAll();
+    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0.f);
+    EXPECT_FALSE(Input::pointerHeld());
+}
+
+// ---- primitives and the view ----------------------------------------------------------------
+
+TEST(Meshes, TrianglesFaceOutwardWithUnitNormals) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        float maxRadius, halfHeight;  // |xz| and |y| bounds
+    } cases[] = {
+        {"box", unitBox(), 0.7072f, 0.5f},        {"sphere", unitSphere(24, 16), 1.f, 1.f},
+        {"cylinder", unitCylinder(48), 1.f, 0.5f}, {"plane", unitPlane(), 0.7072f, 0.f},
+        {"disc", unitDisc(20), 1.f, 0.f},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(c.mesh.indices.empty()) << c.name;
+        ASSERT_EQ(c.mesh.indices.size() % 3, 0u) << c.name;
+        for (const Vertex& v : c.mesh.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f) << c.name;
+            EXPECT_LE(glm::length(glm::vec2(v.position.x, v.position.z)), c.maxRadius + 1e-4f) << c.name;
+            EXPECT_LE(std::abs(v.position.y), c.halfHeight + 1e-4f) << c.name;
+        }
+        int wrong = 0;
+        for (size_t i = 0; i < c.mesh.indices.size(); i += 3) {
+            const Vertex& a = c.mesh.vertices[c.mesh.indices[i]];
+            const Vertex& b = c.mesh.vertices[c.mesh.indices[i + 1]];
+            const Vertex& d = c.mesh.vertices[c.mesh.indices[i + 2]];
+            glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(face) < 1e-9f) continue;
+            if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << c.name << ": triangles wound against their normals";
+    }
+}
+
+// Normalised device x of a world point seen from a pose.
+glm::vec3 ndc(glm::vec3 eye, const glm::quat& rot, glm::vec3 p) {
+    glm::vec4 clip = glm::perspective(glm::radians(60.f), 16.f / 9.f, 0.1f, 100.f) * viewFromPose(eye, rot) * glm::vec4(p, 1);
+    EXPECT_GT(clip.w, 0.f) << "behind the camera";
+    return glm::vec3(clip) / clip.w;
+}
+
+TEST(View, ForwardIsAheadAndRightIsOnTheRight) {
+    struct Case {
+        glm::vec3 eye;
+        glm::vec3 euler;
+    } cases[] = {{{0, 1.6f, 0}, {0, 0, 0}}, {{3, 1, -2}, {0, 90, 0}}, {{0, 0, 0}, {-20, -135, 0}}};
+    for (const Case& c : cases) {
+        glm::quat r = eulerToQuat(c.euler);
+        glm::vec3 fwd = r * glm::vec3(0, 0, 1), right = r * glm::vec3(1, 0, 0), up = r * glm::vec3(0, 1, 0);
+        glm::vec3 ahead = ndc(c.eye, r, c.eye + fwd * 10.f);
+        EXPECT_NEAR(ahead.x, 0.f, 1e-4f);
+        EXPECT_NEAR(ahead.y, 0.f, 1e-4f);
+        EXPECT_GT(ndc(c.eye, r, c.eye + fwd * 10.f + right).x, 0.05f) << "the engine's right() must land right";
+        EXPECT_GT(ndc(c.eye, r, c.eye + fwd * 10.f + up).y, 0.05f);
+        EXPECT_LT(ndc(c.eye, r, c.eye + fwd * 10.f - right).x, -0.05f);
+    }
+}
+
+// ---- what a frame draws ---------------------------------------------------------------------
+
+std::unique_ptr<Runner> startLevel(std::ostream& out, int mode, int level) {
+    Log::setEcho(false);
+    std::string err;
+    auto content = Content::load(Content::defaultPath(), err);
+    EXPECT_TRUE(content) << err;
+    if (content) Content::set(*content);
+    RunnerOptions opt;
+    opt.start = mode == 1 ? "IndoorShooting" : "OutdoorShooting";
+    opt.level = level;
+    auto runner = std::make_unique<Runner>(opt, out);
+    runner->boot();
+    EXPECT_TRUE(runner->openStartScene());
+    return runner;
+}
+
+glm::vec3 translation(const glm::mat4& m) { return glm::vec3(m[3]); }
+
+class RangeFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runner = startLevel(out, 1, 1);
+        runner->frames(30);  // past the loading panel
+    }
+    GameObject* find(const std::string& path) { return runner->engine().scenes().find(path); }
+    const DrawList& build(double now) {
+        builder.build(runner->engine().scenes(), now, list);
+        return list;
+    }
+    // Index of the first UI draw with this text, or -1.
+    int textIndex(const std::string& text) const {
+        for (size_t i = 0; i < list.ui.size(); ++i)
+            if (list.ui[i].kind == UiKind::Text && list.ui[i].text == text) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<const UiDraw*> uiAt(glm::vec2 centre, glm::vec2 size, UiKind kind = UiKind::Rect) const {
+        std::vector<const UiDraw*> out;
+        for (const UiDraw& d : list.ui)
+            if (d.kind == kind && near(d.center, centre, 0.5f) && near(d.size, size, 0.5f)) out.push_back(&d);
+        return out;
+    }
+
+    std::ostringstream out;
+    std::unique_ptr<Runner> runner;
+    DrawListBuilder builder;
+    DrawList list;
+};
+
+TEST_F(RangeFrame, EveryActiveMeshOnceInItsColourAndPlace) {
+    build(0);
+    std::vector<const MeshRenderer*> active;
+    size_t expected = 0;
+    for (Scene* s : {&runner->engine().scenes().persistent(), &runner->engine().scenes().active()})
+        for (auto& o : s->objects())
+            if (auto* mr = o->getComponent<MeshRenderer>(); mr && o->activeInHierarchy()) {
+                active.push_back(mr);
+                expected += mr->shape == MeshShape::Capsule ? 3 : 1;
+            }
+    EXPECT_EQ(list.opaque.size() + list.transparent.size() + list.viewModel.size(), expected);
+
+    // Each target ring: a cylinder at the ring's world position, its radius, its colour.
+    GameObject* ring = nullptr;
+    std::set<std::tuple<float, float, float>> ringColours;
+    int rings = 0;
+    for (auto& o : runner->engine().scenes().active().objects()) {
+        if (o->name.rfind("Ring", 0) != 0 || !o->activeInHierarchy()) continue;
+        ring = o.get();
+        ++rings;
+        auto* mr = ring->getComponent<MeshRenderer>();
+        glm::vec3 at = ring->transform.position();
+        bool found = false;
+        for (const MeshDraw& d : list.opaque)
+            if (d.shape == MeshShape::Cylinder && glm::length(translation(d.model) - at) < 1e-5f) {
+                found = true;
+                EXPECT_EQ(d.color, glm::vec4(mr->color.r, mr->color.g, mr->color.b, mr->color.a)) << ring->path();
+                EXPECT_NEAR(glm::length(glm::vec3(d.model[0])), mr->size.x, 1e-5f) << ring->path();
+                EXPECT_NEAR(glm::length(glm::vec3(d.model[1])), mr->size.y, 1e-5f) << ring->path();
+            }
+        EXPECT_TRUE(found) << ring->path();
+        ringColours.insert({mr->color.r, mr->color.g, mr->color.b});
+    }
+    EXPECT_GE(rings, 11);
+    EXPECT_GE(ringColours.size(), 5u) << "white, black, blue, red and gold";
+
+    // Hidden scenery is not drawn until it is switched on.
+    GameObject* prop = find("level3Prop");
+    ASSERT_NE(prop, nullptr);
+    glm::vec3 crate = find("level3Prop/CrateA")->transform.position();
+    auto drawnAt = [&](glm::vec3 p) {
+        for (const MeshDraw& d : list.opaque)
+            if (glm::length(translation(d.model) - p) < 1e-5f) return true;
+        return false;
+    };
+    EXPECT_FALSE(drawnAt(crate));
+    prop->setActive(true);
+    build(0);
+    EXPECT_TRUE(drawnAt(crate));
+}
+
+TEST_F(RangeFrame, ViewFromTheMainCameraAndTheGunApart) {
+    build(0);
+    ASSERT_TRUE(list.hasCamera);
+    GameObject* cam = find("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    glm::mat4 want = viewFromPose(cam->transform.position(), cam->transform.rotation());
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(list.view[c][r], want[c][r], 1e-5f);
+    EXPECT_FLOAT_EQ(list.fieldOfView, cam->getComponent<Camera>()->fieldOfView);
+
+    ASSERT_TRUE(weaponselector::instance && weaponselector::instance->current());
+    glm::vec3 gun = weaponselector::instance->current()->gameObject()->transform.position();
+    int inHand = 0;
+    for (const MeshDraw& d : list.viewModel) inHand += glm::length(translation(d.model) - gun) < 1e-5f;
+    for (const MeshDraw& d : list.opaque) EXPECT_GT(glm::length(translation(d.model) - gun), 1e-5f);
+    EXPECT_EQ(inHand, 1);
+}
+
+TEST_F(RangeFrame, PanelsDrawOverTheHudOnlyWhenShown) {
+    GameObject* panel = find("LevelCompletePanel");
+    ASSERT_NE(panel, nullptr);
+    auto* rt = panel->getComponent<RectTransform>();
+    build(0);
+    EXPECT_TRUE(uiAt(rt->screenCenter(), rt->size).empty());
+    EXPECT_EQ(textIndex("Level Complete"), -1);
+    int score = textIndex("0");
+    ASSERT_GE(score, 0);
+    EXPECT_TRUE(near(list.ui[static_cast<size_t>(score)].center, find("HUD/ScoreText")->getComponent<RectTransform>()->screenCenter()));
+
+    panel->setActive(true);
+    build(0);
+    auto rects = uiAt({960, 540}, {1000, 800});
+    ASSERT_EQ(rects.size(), 1u);
+    Color c = panel->getComponent<Image>()->color;
+    EXPECT_EQ(rects[0]->color, glm::vec4(c.r, c.g, c.b, c.a));
+    int panelAt = static_cast<int>(rects[0] - list.ui.data());
+    EXPECT_GT(panelAt, textIndex("0")) << "the panel is drawn over the HUD";
+    EXPECT_GT(textIndex("Level Complete"), panelAt) << "the panel's title is drawn over the panel";
+}
+
+TEST_F(RangeFrame, FilledImagesShowTheirShare) {
+    auto* bar = find("HUD/TopBar")->getComponent<Image>();
+    auto* barRect = find("HUD/TopBar")->getComponent<RectTransform>();
+    auto* dial = find("HUD/AutoFireDial")->getComponent<Image>();
+    find("HUD/AutoFireDial")->setActive(true);
+    glm::vec2 bc = barRect->screenCenter(), bs = barRect->size;
+    auto* dialRect = find("HUD/AutoFireDial")->getComponent<RectTransform>();
+    glm::vec2 dc = dialRect->screenCenter();
+    struct Case {
+        float fill;
+    } cases[] = {{0.25f}, {1.f}, {0.6f}};
+    for (const Case& k : cases) {
+        bar->fillAmount = k.fill;
+        dial->fillAmount = k.fill;
+        build(0);
+        // Left to right: the left edge stays, the width is the share.
+        auto r = uiAt({bc.x - bs.x * 0.5f + bs.x * k.fill * 0.5f, bc.y}, {bs.x * k.fill, bs.y});
+        EXPECT_EQ(r.size(), 1u) << k.fill;
+        int pies = 0;
+        for (const UiDraw& d : list.ui)
+            if (d.kind == UiKind::Pie && near(d.center, dc, 0.5f) && near(d.size, dialRect->size, 0.5f)) {
+                ++pies;
+                EXPECT_FLOAT_EQ(d.fill, k.fill);
+            }
+        EXPECT_EQ(pies, 1) << "a square dial fills around";
+    }
+    bar->fillAmount = 0.f;
+    dial->fillAmount = 0.f;
+    build(0);
+    for (const UiDraw& d : list.ui) {
+        EXPECT_FALSE(d.kind == UiKind::Pie && near(d.center, dc, 0.5f)) << "an empty dial draws nothing";
+        EXPECT_FALSE(d.kind == UiKind::Rect && d.size.x <= 0.f);
+    }
+}
+
+TEST_F(RangeFrame, ButtonsGreyWhenNotInteractable) {
+    find("LevelCompletePanel")->setActive(true);
+    GameObject* next = find("LevelCompletePanel/Next");
+    auto* rt = next->getComponent<RectTransform>();
+    Color own = next->getComponent<Image>()->color;
+    build(0);
+    auto r = uiAt(rt->screenCenter(), rt->size);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0]->color, glm::vec4(own.r, own.g, own.b, own.a));
+    next->getComponent<Button>()->interactable = false;
+    build(0);
+    r = uiAt(rt->screenCenter(), rt->size);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_FLOAT_EQ(r[0]->color.r, r[0]->color.g);
+    EXPECT_FLOAT_EQ(r[0]->color.g, r[0]->color.b);
+    EXPECT_NE(r[0]->color, glm::vec4(own.r, own.g, own.b, own.a));
+}
+
+TEST_F(RangeFrame, HitBadgePopsOnShowScoreThenGoes) {
+    GameObject* badge = find("HitScoreGO");
+    ASSERT_NE(badge, nullptr);
+    glm::vec2 centre = badge->getComponent<RectTransform>()->screenCenter();
+    auto badgeDraws = [&] {
+        std::vector<const UiDraw*> out;
+        for (const UiDraw& d : list.ui)
+            if (near(d.center, centre, 1.f) && d.kind != UiKind::Text) out.push_back(&d);
+        return out;
+    };
+    build(10.0);
+    EXPECT_TRUE(badgeDraws().empty()) << "no badge before the first hit";
+    badge->getComponent<Animator>()->setTrigger("showScore");
+    build(10.0);
+    struct Case {
+        double at;
+        bool shown;
+        float minScale, maxScale;
+    } cases[] = {{10.15, true, 1.15f, 1.3f}, {10.6, true, 0.99f, 1.01f}, {11.6, false, 0, 0}};
+    for (const Case& c : cases) {
+        build(c.at);
+        auto d = badgeDraws();
+        EXPECT_EQ(!d.empty(), c.shown) << c.at;
+        if (d.empty()) continue;
+        float scale = d[0]->size.x / badge->find("Background")->getComponent<RectTransform>()->size.x;
+        EXPECT_GE(scale, c.minScale) << c.at;
+        EXPECT_LE(scale, c.maxScale) << c.at;
+    }
+}
+
+TEST_F(RangeFrame, NewestHitSlotFlashes) {
+    GameObject* list1 = find("HitList");
+    find("HitList/Slot1")->getComponent<Text>()->text = "9";
+    find("HitList/Slot2")->getComponent<Text>()->text = "15";
+    list1->getComponent<Animator>()->setTrigger("hit");
+    build(5.0);
+    build(5.1);
+    auto slotDraw = [&](const std::string& text) -> const UiDraw& { return list.ui[static_cast<size_t>(textIndex(text))]; };
+    ASSERT_GE(textIndex("15"), 0);
+    EXPECT_GT(slotDraw("15").scale, 1.2f) << "the newest entry grows";
+    EXPECT_NE(slotDraw("15").color, glm::vec4(1.f)) << "and glows";
+    EXPECT_FLOAT_EQ(slotDraw("9").scale, 1.f);
+    build(5.7);
+    EXPECT_FLOAT_EQ(slotDraw("15").scale, 1.f);
+    EXPECT_EQ(slotDraw("15").color, glm::vec4(1.f));
+}
+
+TEST_F(RangeFrame, StarsShowTheEarnedCountOneAfterAnother) {
+    find("LevelCompletePanel")->setActive(true);
+    GameObject* stars = find("LevelCompletePanel/Stars");
+    ASSERT_NE(stars, nullptr);
+    stars->setActive(true);
+    build(1.0);
+    stars->getComponent<StarEffect>()->play(2);
+    auto starColours = [&](double now) {
+        build(now);
+        std::vector<glm::vec4> c;
+        for (const UiDraw& d : list.ui)
+            if (d.kind == UiKind::Star) c.push_back(d.color);
+        return c;
+    };
+    auto early = starColours(1.0 + DrawListBuilder::kStarStagger * 0.5);
+    ASSERT_EQ(early.size(), 3u);
+    EXPECT_NE(early[0], early[1]) << "the second star pops in after the first";
+    auto settled = starColours(3.0);
+    ASSERT_EQ(settled.size(), 3u);
+    EXPECT_EQ(settled[0], settled[1]);
+    EXPECT_NE(settled[1], settled[2]) << "two of three earned";
+    EXPECT_GT(settled[0].r + settled[0].g, settled[2].r + settled[2].g) << "earned stars are the bright ones";
+}
+
+TEST_F(RangeFrame, ImpactMarksSitOnTheirPoseAndFade) {
+    Scene& scene = runner->engine().scenes().active();
+    struct Case {
+        const char* kind;
+        bool marked;
+    } cases[] = {{"normal", true}, {"wood", true}, {"concrete", true}, {"nodecal", false}};
+    for (const Case& c : cases) {
+        GameObject* g = scene.createObject(std::string("Impact_") + c.kind);
+        g->transform.localPosition = {1, 2, 3};
+        g->transform.localRotation = glm::quat(glm::vec3(0, 1, 0), glm::vec3(0, 0, -1));  // normal towards the shooter
+        auto* fx = g->addComponent<Effect>();
+        fx->kind = c.kind;
+        fx->lifetime = 5.f;
+        build(100.0);
+        ASSERT_EQ(list.decals.size(), c.marked ? 1u : 0u) << c.kind;
+        if (c.marked) {
+            const DecalDraw& d = list.decals[0];
+            glm::vec3 at = translation(d.model);
+            EXPECT_LT(at.z, 3.f) << "lifted off the surface along its normal";
+            EXPECT_NEAR(glm::length(at - glm::vec3(1, 2, 3)), 0.01f, 1e-4f);
+            EXPECT_GT(d.color.a, 0.5f);
+            float fresh = d.color.a;
+            build(104.5);
+            ASSERT_EQ(list.decals.size(), 1u);
+            EXPECT_LT(list.decals[0].color.a, fresh * 0.6f) << "fades towards the end of its life";
+        }
+        g->setActive(false);
+    }
+}
+
+TEST(DrawListBuilder, CapsuleIsATubeBetweenTwoHalfSpheres) {
+    Engine engine;
+    GameObject* g = engine.scenes().active().createObject("Pill");
+    g->transform.localPosition = {0, 5, 0};
+    auto* mr = g->addComponent<MeshRenderer>();
+    mr->shape = MeshShape::Capsule;
+    mr->size = {0.5f, 3.f, 0.5f};
+    DrawListBuilder b;
+    DrawList list;
+    b.build(engine.scenes(), 0, list);
+    ASSERT_EQ(list.opaque.size(), 3u);
+    int tubes = 0;
+    std::vector<float> ends;
+    for (const MeshDraw& d : list.opaque) {
+        if (d.shape == MeshShape::Cylinder) {
+            ++tubes;
+            EXPECT_NEAR(glm::length(glm::vec3(d.model[1])), 2.f, 1e-5f);  // 3 - 2 x 0.5
+            EXPECT_NEAR(glm::length(glm::vec3(d.model[0])), 0.5f, 1e-5f);
+        } else {
+            EXPECT_EQ(d.shape, MeshShape::Sphere);
+            EXPECT_NEAR(glm::length(glm::vec3(d.model[0])), 0.5f, 1e-5f);
+            ends.push_back(translation(d.model).y);
+        }
+    }
+    EXPECT_EQ(tubes, 1);
+    std::sort(ends.begin(), ends.end());
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NEAR(ends[0], 4.f, 1e-5f);
+    EXPECT_NEAR(ends[1], 6.f, 1e-5f);
+    EXPECT_FALSE(list.hasCamera);
+}
+
+// ---- sound ----------------------------------------------------------------------------------
+
+TEST(Sound, StoreVolumeByKindOfClip) {
+    PrefsStore prefs(":memory:");
+    EXPECT_FLOAT_EQ(storeVolumeFor("music_range", prefs), 1.f) << "unset means full";
+    EXPECT_FLOAT_EQ(storeVolumeFor("gun_shot", prefs), 1.f);
+    prefs.setFloat(keys::Music, 0.25f);
+    prefs.setFloat(keys::Sound, 0.5f);
+    struct Case {
+        const char* clip;
+        float want;
+    } cases[] = {{"music_range", 0.25f}, {"music_tournament", 0.25f}, {"gun_shot", 0.5f}, {"callout_15", 0.5f},
+                 {"musical", 0.5f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(storeVolumeFor(c.clip, prefs), c.want) << c.clip;
+    prefs.setFloat(keys::Music, 3.f);
+    EXPECT_FLOAT_EQ(storeVolumeFor("music_range", prefs), 1.f);
+}
+
+// A WAV the client can play: RIFF/WAVE, PCM, 22050 Hz, mono, 16-bit, some samples.
+std::string wavProblem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "missing";
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (data.size() < 44 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0) return "not RIFF/WAVE";
+    size_t at = 12;
+    bool fmt = false;
+    while (at + 8 <= data.size()) {
+        std::string id = data.substr(at, 4);
+        size_t len = u32(at + 4);
+        if (id == "fmt ") {
+            if (u16(at + 8) != 1 || u16(at + 10) != 1 || u32(at + 12) != 22050 || u16(at + 22) != 16)
+                return "not 22050 Hz mono 16-bit PCM";
+            fmt = true;
+        } else if (id == "data") {
+            if (!fmt) return "data before fmt";
+            if (len < 200 || at + 8 + len > data.size()) return "no samples";
+            return "";
+        }
+        at += 8 + len + (len & 1);
+    }
+    return "no data chunk";
+}
+
+TEST(Sound, EveryClipTheGamePlaysHasAFile) {
+    std::set<std::string> clips = {"gun_shot", "empty_click", "cheer", "applause", "level_fail", "crowd_cheer",
+                                   "music_range", "music_tournament", "footstep_walk", "footstep_run", "jump", "land",
+                                   "hurt_1", "hurt_2", "hurt_3", "callout_15"};
+    for (int n = 0; n <= 10; ++n) clips.insert("callout_" + std::to_string(n));
+    // And whatever a won range level and a tournament level actually ask for.
+    AudioSource::sink() = [&clips](const AudioEvent& e) { clips.insert(e.clip); };
+    for (int mode : {1, 2}) {
+        std::ostringstream out;
+        auto runner = startLevel(out, mode, 1);
+        runner->frames(2);
+        runner->shoot("15");
+        runner->frames(36);
+        runner->shoot("15");
+        runner->frames(200);
+    }
+    AudioSource::sink() = nullptr;
+    size_t total = 0;
+    for (const std::string& clip : clips) {
+        std::string path = std::string(RINGSHOT_DATA_DIR) + "/sounds/" + clip + ".wav";
+        EXPECT_EQ(wavProblem(path), "") << path;
+        std::ifstream f(path, std::ios::binary | std::ios::ate);
+        total += f ? static_cast<size_t>(f.tellg()) : 0;
+    }
+    EXPECT_GE(clips.size(), 27u);
+    EXPECT_LT(total, 2u << 20) << "the clips stay small";
+}
+
+}  // namespace
