@@ -1,0 +1,95 @@
+// Frame cost of the desktop client: range and tournament level 1 at 1280x720, drawn (and waited
+// for) every frame, against the same frames' game update alone. Needs a display; run it as
+//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+#include "client/client.h"
+#include "core/content.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "headless/runner.h"
+
+namespace {
+
+constexpr int kFrames = 600;  // ten seconds of game
+
+std::unique_ptr<rs::Runner> startLevel(std::ostream& out, bool tournament) {
+    rs::Log::setEcho(false);
+    std::string err;
+    if (auto c = rs::Content::load(rs::Content::defaultPath(), err)) rs::Content::set(*c);
+    rs::RunnerOptions o;
+    o.start = tournament ? "OutdoorShooting" : "IndoorShooting";
+    o.level = 1;
+    auto runner = std::make_unique<rs::Runner>(o, out);
+    runner->boot();
+    runner->openStartScene();
+    // The same frames every run: two presses of the fire area, held 0.4 s, so shots, marks,
+    // the hit badge and the hit list all show up.
+    if (rs::GameObject* area = runner->engine().scenes().active().find("HUD/FireArea"))
+        if (auto* rt = area->getComponent<rs::RectTransform>()) {
+            glm::vec2 finger = rt->screenCenter();
+            for (size_t at : {60u, 180u}) {
+                runner->queueInput([finger] { rs::Input::setPointer(finger, true); }, at);
+                runner->queueInput([finger] { rs::Input::setPointer(finger, false); }, at + 24);
+            }
+        }
+    return runner;
+}
+
+void report(benchmark::State& state, std::vector<double>& ms) {
+    std::sort(ms.begin(), ms.end());
+    if (ms.empty()) return;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["max_ms"] = ms.back();
+}
+
+void run(benchmark::State& state, bool tournament, bool draw) {
+    std::ostringstream out;
+    rs::Client client;
+    if (draw) {
+        std::string error;
+        rs::ClientOptions co;
+        co.vsync = false;
+        if (!client.open(co, error)) {
+            state.SkipWithError(("no window: " + error).c_str());
+            return;
+        }
+    }
+    auto runner = startLevel(out, tournament);
+    if (draw)
+        runner->setFrontEnd({[&client] { client.pollInput(); },
+                             [&client, &runner] {
+                                 client.render(runner->engine());
+                                 client.finishGpu();  // count the drawing, not just its queueing
+                             }});
+    std::vector<double> ms;
+    ms.reserve(kFrames);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        runner->frames(1);
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    report(state, ms);
+}
+
+void BM_ClientFrame_Range(benchmark::State& s) { run(s, false, true); }
+void BM_ClientFrame_Tournament(benchmark::State& s) { run(s, true, true); }
+void BM_UpdateOnly_Range(benchmark::State& s) { run(s, false, false); }
+void BM_UpdateOnly_Tournament(benchmark::State& s) { run(s, true, false); }
+
+BENCHMARK(BM_ClientFrame_Range)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_Tournament)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateOnly_Range)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateOnly_Tournament)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
