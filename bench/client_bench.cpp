@@ -10,6 +10,7 @@
 
 #include "client/client.h"
 #include "core/content.h"
+#include "core/keys.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -80,6 +81,8 @@ void run(benchmark::State& state, bool tournament, bool draw) {
         ms.push_back(s * 1000.0);
     }
     report(state, ms);
+    // The frames measured include shots that score.
+    state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
 }
 
 void BM_ClientFrame_Range(benchmark::State& s) { run(s, false, true); }

@@ -107,7 +107,7 @@ struct Client::Impl {
             SDL_GL_DeleteContext(gl);
         }
         if (window) SDL_DestroyWindow(window);
-        if (videoStarted) SDL_Quit();  // also lets go of what SDL holds for the desktop session (D-Bus)
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     void drawableSize(int& w, int& h) const {
