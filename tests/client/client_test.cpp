@@ -13,6 +13,7 @@
 #include "client/layout.h"
 #include "client/meshes.h"
 #include "client/sound.h"
+#include "client/text_cache.h"
 #include "core/content.h"
 #include "core/keys.h"
 #include "engine/animator.h"
@@ -553,6 +554,14 @@ TEST(DrawListBuilder, CapsuleIsATubeBetweenTwoHalfSpheres) {
     EXPECT_NEAR(ends[0], 4.f, 1e-5f);
     EXPECT_NEAR(ends[1], 6.f, 1e-5f);
     EXPECT_FALSE(list.hasCamera);
+}
+
+TEST(TextCache, MissingFontIsLoggedAndDrawsNothing) {
+    Log::clear();
+    TextCache cache("/nonexistent/fonts/NoSuchFont.ttf");
+    EXPECT_FALSE(cache.available());
+    EXPECT_EQ(cache.get("15", 24), nullptr);
+    EXPECT_TRUE(Log::contains("NoSuchFont.ttf not found"));
 }
 
 // ---- sound ----------------------------------------------------------------------------------
