@@ -19,9 +19,11 @@ TextCache::TextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {
     if (!std::filesystem::exists(fontPath_, ec)) {
         Log::warning("font " + fontPath_ + " not found: the client draws no text (install fonts-dejavu-core)");
         available_ = false;
-    } else if (!TTF_WasInit() && TTF_Init() != 0) {
+    } else if (TTF_Init() != 0) {
         Log::warning(std::string("SDL_ttf did not start: the client draws no text: ") + TTF_GetError());
         available_ = false;
+    } else {
+        ttfStarted_ = true;
     }
 }
 
@@ -29,6 +31,7 @@ TextCache::~TextCache() {
     for (auto& [key, t] : textures_) glDeleteTextures(1, &t.texture);
     for (auto& [size, f] : fonts_)
         if (f) TTF_CloseFont(f);
+    if (ttfStarted_) TTF_Quit();  // counted: each start has its quit
 }
 
 TTF_Font* TextCache::font(int pixelSize) {

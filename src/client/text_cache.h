@@ -35,6 +35,7 @@ private:
 
     std::string fontPath_;
     bool available_ = true;
+    bool ttfStarted_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<std::string, int>, TextTexture> textures_;
     long frame_ = 0;
