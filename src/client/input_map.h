@@ -12,7 +12,9 @@ enum class MouseButton { Left, Right, Other };
 
 class InputMapper {
 public:
-    static constexpr float kDragAxisPerPixel = 0.1f;  // "Mouse X"/"Mouse Y" per reference pixel
+    // "Mouse X"/"Mouse Y" per reference pixel: with the normal sensitivity a full-width drag turns
+    // the view about 290 degrees, fine enough to put a bull's-eye under the sight.
+    static constexpr float kDragAxisPerPixel = 0.025f;
 
     void setWindowSize(int width, int height);
     // Window positions and motion in window units, origin top left.

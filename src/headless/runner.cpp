@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
@@ -140,7 +141,9 @@ void Runner::restart() {
 bool Runner::openStartScene() {
     const std::string& start = options_.start.empty() ? std::string(scenes::MainMenu) : options_.start;
     if (options_.level > 0 && (start == scenes::IndoorShooting || start == scenes::OutdoorShooting)) {
-        // As the menu would hand the level over.
+        // As the menu would hand the level over, after its first-start settings (else a new
+        // store plays at volume 0).
+        applyFirstRunSettings();
         bool range = start == scenes::IndoorShooting;
         engine_->prefs().setInt(range ? keys::Level1 : keys::Level2, options_.level);
         engine_->prefs().setInt(keys::OpenSceneNumber, range ? 1 : 2);

@@ -113,9 +113,9 @@ TEST_F(Mapping, DragTurnsTheViewOnlyWhileHeld) {
     map.mouseMotion({720, 300}, {10, -4});
     map.mouseMotion({724, 290}, {4, -10});
     map.endFrame();
-    // 24 x 10 window units at 1.5 reference pixels each, 0.1 a pixel, y up.
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 24 * 1.5f * 0.1f);
-    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 10 * 1.5f * 0.1f);
+    // 24 x 10 window units at 1.5 reference pixels each, y up.
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 24 * 1.5f * InputMapper::kDragAxisPerPixel);
+    EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 10 * 1.5f * InputMapper::kDragAxisPerPixel);
     map.endFrame();  // a held frame without motion
     EXPECT_FLOAT_EQ(Input::getAxis("Mouse X"), 0.f);
     EXPECT_FLOAT_EQ(Input::getAxis("Mouse Y"), 0.f);
