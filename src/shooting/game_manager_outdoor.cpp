@@ -1,6 +1,7 @@
 #include "shooting/game_manager_outdoor.h"
 
 #include "ads/ads_manager.h"
+#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
@@ -56,14 +57,8 @@ void GameManagerOutdoor::LevelFailAdsAvailabilityCheck() {
 }
 
 void GameManagerOutdoor::Pause() {
-    auto* ads = AdsManager::Instance.get();
-    if (ads) {
-        ads->HideBanner();
-        if (ads->isMediumBannerLoaded)
-            ads->ShowMediumRectBanner();
-        else
-            ads->ShowFacebookBanner();
-    }
+    if (auto* ads = AdsManager::Instance.get()) ads->HideBanner();
+    showPanelBanner();
     ShowAdMobUnity();
     adaptiveBarStep(false);
     Time::setTimeScale(0.f);

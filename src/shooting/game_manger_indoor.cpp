@@ -1,6 +1,7 @@
 #include "shooting/game_manger_indoor.h"
 
 #include "ads/ads_manager.h"
+#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
@@ -117,15 +118,9 @@ void GameMangerIndoor::LevelFailAdsAvailabilityCheck() {
 }
 
 void GameMangerIndoor::Pause() {
-    auto* ads = AdsManager::Instance.get();
-    if (ads) ads->HideBanner();
+    if (auto* ads = AdsManager::Instance.get()) ads->HideBanner();
     adaptiveBarStep(true);
-    if (ads) {
-        if (ads->isMediumBannerLoaded)
-            ads->ShowMediumRectBanner();
-        else
-            ads->ShowFacebookBanner();
-    }
+    showPanelBanner();
     ShowAdMobUnity();
     Time::setTimeScale(0.f);
 }

@@ -1,5 +1,6 @@
 // The two result-panel behaviours share how they name the mode being played.
 #include "ads/ads_manager.h"
+#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
 #include "engine/engine.h"
@@ -27,14 +28,7 @@ ModeReport modeReport() {
 void LevelCompEnable::onEnable() {
     if (soundAudioSource) soundAudioSource->playOneShot(audiance);
     if (dragToHand) dragToHand->setActive(false);
-    bool adaptive = FirebaseManager::Instance && FirebaseManager::Instance->NewAdaptiveBannerF;
-    if (auto* ads = AdsManager::Instance.get()) {
-        if (adaptive)
-            ads->ShowAdaptiveBanner();
-        else
-            ads->HideAdaptiveBanner();
-    }
-    if (bannerAdBar) bannerAdBar->setActive(adaptive && !AdsManager::isAdsRemovedByReward);
+    adaptiveBarStep(bannerAdBar.get(), /*adFreeAware=*/true);
     int mode = Prefs::getInt(keys::OpenSceneNumber);
     if (mode == 1 || mode == 2) {
         ModeReport r = modeReport();

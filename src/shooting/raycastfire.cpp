@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ads/ads_manager.h"
+#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
 #include "engine/effects.h"
@@ -215,13 +216,7 @@ void raycastfire::LevelCompletePanel() {
     }
     if (levelCompleteScoreText && scoreText) levelCompleteScoreText->text = scoreText->text;
     if (levelComplete) levelComplete->setActive(true);
-    if (auto* ads = AdsManager::Instance.get()) {
-        ads->HideBanner();
-        if (ads->isMediumBannerLoaded)
-            ads->ShowMediumRectBanner();
-        else
-            ads->ShowFacebookBanner();
-    }
+    panelBannerStep();
     if (starsClone) {
         starsClone->setActive(true);
         int left = weaponselector::instance ? weaponselector::instance->currentammo : 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ads/ads_manager.h"
+#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
 #include "engine/engine.h"
@@ -33,34 +34,7 @@ std::string ShootingLevelController::clockText(float secondsLeft) {
     return buf;
 }
 
-void ShootingLevelController::adaptiveBarStep(bool adFreeAware) {
-    auto* ads = AdsManager::Instance.get();
-    bool on = FirebaseManager::Instance && FirebaseManager::Instance->NewAdaptiveBannerF;
-    if (on) {
-        if (ads) ads->ShowAdaptiveBanner();
-        if (bannerAdBar) bannerAdBar->setActive(!(adFreeAware && AdsManager::isAdsRemovedByReward));
-    } else {
-        if (ads) ads->HideAdaptiveBanner();
-        if (bannerAdBar) bannerAdBar->setActive(false);
-    }
-}
-
-void ShootingLevelController::panelBannerStep() {
-    auto* ads = AdsManager::Instance.get();
-    if (!ads) return;
-    ads->HideBanner();
-    if (ads->isMediumBannerLoaded)
-        ads->ShowMediumRectBanner();
-    else
-        ads->ShowFacebookBanner();
-}
-
-void ShootingLevelController::hideMediumAndFacebookBanners() {
-    auto* ads = AdsManager::Instance.get();
-    if (!ads) return;
-    ads->HideMediumRectBanner();
-    if (ads->isFbBannerShowing) ads->HideFacebookBanner();
-}
+void ShootingLevelController::adaptiveBarStep(bool adFreeAware) { rs::adaptiveBarStep(bannerAdBar.get(), adFreeAware); }
 
 void ShootingLevelController::resetHitList() {
     for (auto& t : HitScoreText)
@@ -169,12 +143,7 @@ void ShootingLevelController::InternetConnenctedCheck() {
 void ShootingLevelController::OkButton() {
     auto* rf = raycastfire::instance.get();
     if (rf && rf->removeAdsPanel && rf->removeAdsPanel->activeSelf()) return;
-    auto* ads = AdsManager::Instance.get();
-    if (!ads) return;
-    if (ads->isMediumBannerLoaded)
-        ads->ShowMediumRectBanner();
-    else
-        ads->ShowFacebookBanner();
+    showPanelBanner();
 }
 
 int ShootingLevelController::beginDoubleCoins() {

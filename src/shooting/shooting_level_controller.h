@@ -82,9 +82,8 @@ public:
     static std::string clockText(float secondsLeft);
 
 protected:
+    // The shared banner steps (ads/banner_steps.h) on this controller's strip.
     void adaptiveBarStep(bool adFreeAware);
-    void panelBannerStep();
-    void hideMediumAndFacebookBanners();
     void LevelLoading();
     // Range-only extras of a level's layout (the robots' prop, level 7's template object).
     virtual void onLayoutPlaced(int /*levelNumber*/) {}
