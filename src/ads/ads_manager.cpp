@@ -71,4 +71,34 @@ bool AdsManager::IsFacebookBannerShowing() { return isFbBannerShowing; }
 void AdsManager::SaveDate() { count("SaveDate"); }
 void AdsManager::DestroyAppOpenAd() { count("DestroyAppOpenAd"); }
 
+void AdsManager::bind(ClassBinder<AdsManager>& b) {
+    b.instance(&Instance)
+        .op("ShowInterstitialAdPriority", &AdsManager::ShowInterstitialAdPriority)
+        .op("ShowInterstitialAd", &AdsManager::ShowInterstitialAd)
+        .op("IsAdmobInterstitialLoadedOnLoading", &AdsManager::IsAdmobInterstitialLoadedOnLoading)
+        .op("ShowRewardedAdPriority", &AdsManager::ShowRewardedAdPriority)
+        .op("IsAdmobRewardedVideoLoaded", &AdsManager::IsAdmobRewardedVideoLoaded)
+        .op("IsFacebookRewardedVideoLoaded", &AdsManager::IsFacebookRewardedVideoLoaded)
+        .op("IsUnityRewardedVideoLoaded", &AdsManager::IsUnityRewardedVideoLoaded)
+        .op("ShowBanner", &AdsManager::ShowBanner)
+        .op("HideBanner", &AdsManager::HideBanner)
+        .op("DestroyBanner", &AdsManager::DestroyBanner)
+        .op("ShowAdaptiveBanner", &AdsManager::ShowAdaptiveBanner)
+        .op("HideAdaptiveBanner", &AdsManager::HideAdaptiveBanner)
+        .op("DestroyAdaptiveBanner", &AdsManager::DestroyAdaptiveBanner)
+        .op("ShowMediumRectBanner", &AdsManager::ShowMediumRectBanner)
+        .op("HideMediumRectBanner", &AdsManager::HideMediumRectBanner)
+        .op("DestroyMediumRectBanner", &AdsManager::DestroyMediumRectBanner)
+        .op("ShowFacebookBanner", &AdsManager::ShowFacebookBanner)
+        .op("HideFacebookBanner", &AdsManager::HideFacebookBanner)
+        .op("IsFacebookBannerShowing", &AdsManager::IsFacebookBannerShowing)
+        .op("SaveDate", &AdsManager::SaveDate)
+        .op("DestroyAppOpenAd", &AdsManager::DestroyAppOpenAd)
+        .staticField("isNetConnected", &isNetConnected)
+        .staticField("isAdsRemovedByReward", &isAdsRemovedByReward)
+        .field("isMediumBannerLoaded", &AdsManager::isMediumBannerLoaded)
+        .field("isFbBannerShowing", &AdsManager::isFbBannerShowing)
+        .field("currentRewardAdType", &AdsManager::currentRewardAdType);
+}
+
 }  // namespace rs

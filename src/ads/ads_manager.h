@@ -2,6 +2,7 @@
 // every availability is false, every show does nothing, and no call blocks or fails.
 #pragma once
 #include "core/enums.h"
+#include "engine/bindings.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
@@ -9,6 +10,9 @@ namespace rs {
 
 class AdsManager : public Behaviour {
 public:
+    // What scripts may call and set (the runner looks it up by name).
+    static void bind(ClassBinder<AdsManager>& b);
+
     static Ref<AdsManager> Instance;
     static bool isNetConnected;
     static bool isAdsRemovedByReward;

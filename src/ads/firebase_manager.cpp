@@ -33,4 +33,23 @@ void FirebaseManager::LogCustomEvent(const std::string& eventName) {
     AnalyticsClient::get().logEvent(eventName);
 }
 
+void FirebaseManager::bind(ClassBinder<FirebaseManager>& b) {
+    b.instance(&Instance)
+        .op("LogCustomEvent", [](FirebaseManager& f, std::string eventName) { f.LogCustomEvent(eventName); })
+        .op("LogCustomEvent", [](FirebaseManager& f, std::string modeName, std::string levelStatus, int levelNo) {
+            f.LogCustomEvent(modeName, levelStatus, levelNo);
+        })
+        .staticField("isInitialized", &isInitialized)
+        .staticField("isVariablesFetched", &isVariablesFetched)
+        .field("MenuAds", &FirebaseManager::MenuAds)
+        .field("PlayButtonAd", &FirebaseManager::PlayButtonAd)
+        .field("Back_Button_Ad", &FirebaseManager::Back_Button_Ad)
+        .field("isAdaptiveBanner", &FirebaseManager::isAdaptiveBanner)
+        .field("NewAdaptiveBannerF", &FirebaseManager::NewAdaptiveBannerF)
+        .field("NewMediumRectBannerF", &FirebaseManager::NewMediumRectBannerF)
+        .field("FiveAdsRewardPanel", &FirebaseManager::FiveAdsRewardPanel)
+        .field("isPlayBtnOnLoading", &FirebaseManager::isPlayBtnOnLoading)
+        .field("isNewInterstitialOnLoading", &FirebaseManager::isNewInterstitialOnLoading);
+}
+
 }  // namespace rs

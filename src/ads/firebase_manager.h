@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 
+#include "engine/bindings.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
@@ -11,6 +12,9 @@ namespace rs {
 
 class FirebaseManager : public Behaviour {
 public:
+    // What scripts may call and set (the runner looks it up by name).
+    static void bind(ClassBinder<FirebaseManager>& b);
+
     static Ref<FirebaseManager> Instance;
     // Written by the service's completion step, every field before the flag.
     static std::atomic<bool> isInitialized;

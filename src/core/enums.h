@@ -1,5 +1,7 @@
 // Shared enumerations; the numbers are stored and must not change.
 #pragma once
+#include <array>
+#include <string_view>
 
 namespace rs {
 
@@ -22,6 +24,22 @@ enum class RewardedAdnetwork {
     FacebookRewardedVideo = 3,
     UnityRewardedVideoOrAdmobRewardedVideoOrRewardedInterstitial = 4
 };
+
+// Names by value, for scripts that spell an enum by name.
+constexpr std::array<std::string_view, 4> enumNames(GameModes) {
+    return {"Cannon", "IndoorShooting", "TournamentShooting", "DesertShooting"};
+}
+constexpr std::array<std::string_view, 5> enumNames(RewardAdType) {
+    return {"FixedCoins", "DoubleCoins", "AdsFree", "FreeGems", "SkipLevel"};
+}
+constexpr std::array<std::string_view, 5> enumNames(InterstitialAdnetwork) {
+    return {"AdmobInterstitial", "AdmobInterstitialOnLoading", "UnityInterstitial", "FacebookInterstitial",
+            "UnityVideoOrAdmobInterstitial"};
+}
+constexpr std::array<std::string_view, 5> enumNames(RewardedAdnetwork) {
+    return {"AdmobRewardedVideo", "AdmobRewardedInterstitial", "UnityRewardedVideo", "FacebookRewardedVideo",
+            "UnityRewardedVideoOrAdmobRewardedVideoOrRewardedInterstitial"};
+}
 
 // Gun numbers in "gun".
 enum class GunIndex { Revolver = 0, CQ16 = 1, Carbine = 2, Sniper = 3 };

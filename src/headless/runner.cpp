@@ -17,7 +17,7 @@
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
-#include "headless/call_table.h"
+#include "engine/bindings.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
@@ -326,15 +326,27 @@ int Runner::execute(const ScriptLine& line, bool& advanced) {
         advanced = true;
         return -1;
     }
-    if (cmd == "call") {
-        if (!need(1)) return scriptError(line, "expects Class.Operation");
-        std::vector<std::string> args(w.begin() + 2, w.end());
-        switch (callOperation(w[1], args)) {
-            case CallResult::Ok: return -1;
-            case CallResult::NoInstance: return fail(line, "no live instance for " + w[1]);
-            case CallResult::BadArguments: return scriptError(line, "wrong arguments for " + w[1]);
-            case CallResult::NoSuchOperation: return scriptError(line, "no operation " + w[1]);
+    if (cmd == "call" || cmd == "set") {
+        if (!need(1)) return scriptError(line, "expects Class." + std::string(cmd == "call" ? "Operation" : "field"));
+        std::optional<std::string> result;
+        BindResult r = BindResult::Ok;
+        if (cmd == "call") {
+            r = ClassDB::call(sm, w[1], BindArgs(w.begin() + 2, w.end()), result);
+        } else {
+            if (w.size() != 3) return scriptError(line, "expects Class.field VALUE");
+            r = ClassDB::set(sm, w[1], w[2]);
         }
+        switch (r) {
+            case BindResult::Ok:
+                if (result) Log::info(w[1] + " -> " + *result);
+                return -1;
+            case BindResult::NoSuchClass: return scriptError(line, "no class " + w[1].substr(0, w[1].find('.')));
+            case BindResult::NoSuchMember: return scriptError(line, "no " + std::string(cmd == "call" ? "operation " : "field ") + w[1]);
+            case BindResult::NoInstance: return scriptError(line, "no live instance for " + w[1]);
+            case BindResult::MoreThanOne: return scriptError(line, "more than one live instance for " + w[1]);
+            case BindResult::BadArguments: return scriptError(line, "wrong arguments for " + w[1]);
+        }
+        return -1;
     }
     if (cmd == "touch") {
         double x = 0, y = 0;

@@ -2,9 +2,8 @@
 
 #include <fstream>
 
-#include "ads/ads_manager.h"
-#include "ads/firebase_manager.h"
 #include "engine/application.h"
+#include "engine/bindings.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -33,27 +32,9 @@ void collectTexts(Scene& scene, nlohmann::json& out) {
             if (auto* t = o->getComponent<Text>(); t && t->enabled()) out[o->path()] = t->text;
 }
 
-nlohmann::json servicesJson() {
-    nlohmann::json ads = {{"isNetConnected", AdsManager::isNetConnected},
-                          {"isAdsRemovedByReward", AdsManager::isAdsRemovedByReward}};
-    if (auto* a = AdsManager::Instance.get()) {
-        ads["isMediumBannerLoaded"] = a->isMediumBannerLoaded;
-        ads["isFbBannerShowing"] = a->isFbBannerShowing;
-        ads["currentRewardAdType"] = static_cast<int>(a->currentRewardAdType);
-    }
-    nlohmann::json fb = {{"isInitialized", FirebaseManager::isInitialized.load()},
-                         {"isVariablesFetched", FirebaseManager::isVariablesFetched.load()}};
-    if (auto* f = FirebaseManager::Instance.get()) {
-        fb["MenuAds"] = f->MenuAds;
-        fb["PlayButtonAd"] = f->PlayButtonAd;
-        fb["Back_Button_Ad"] = f->Back_Button_Ad;
-        fb["isAdaptiveBanner"] = f->isAdaptiveBanner;
-        fb["NewAdaptiveBannerF"] = f->NewAdaptiveBannerF;
-        fb["NewMediumRectBannerF"] = f->NewMediumRectBannerF;
-        fb["FiveAdsRewardPanel"] = f->FiveAdsRewardPanel;
-        fb["isPlayBtnOnLoading"] = f->isPlayBtnOnLoading;
-        fb["isNewInterstitialOnLoading"] = f->isNewInterstitialOnLoading;
-    }
+nlohmann::json servicesJson(SceneManager& sm) {
+    nlohmann::json ads = ClassDB::fieldsJson(sm, "AdsManager");
+    nlohmann::json fb = ClassDB::fieldsJson(sm, "FirebaseManager");
     // The simulated networks do not start yet: nothing is loaded, shown or paid.
     nlohmann::json world = {{"adsLoaded", nlohmann::json::array()},
                             {"adsShown", nlohmann::json::array()},
@@ -75,7 +56,7 @@ nlohmann::json stateDocument(Engine& engine) {
             {"timeScale", Time::timeScale()},
             {"frames", Time::frameCount()},
             {"texts", texts},
-            {"services", servicesJson()}};
+            {"services", servicesJson(engine.scenes())}};
 }
 
 bool writeStateDocument(Engine& engine, const std::string& path) {

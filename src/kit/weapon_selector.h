@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/bindings.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 
@@ -11,6 +12,9 @@ class Gun;
 
 class weaponselector : public Behaviour {
 public:
+    // What scripts may call and set (the runner looks it up by name).
+    static void bind(ClassBinder<weaponselector>& b);
+
     static Ref<weaponselector> instance;
 
     std::vector<Ref<Gun>> guns;  // by gun number

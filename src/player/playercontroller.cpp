@@ -302,4 +302,22 @@ void playercontroller::moveBody() {
     if (painflashtexture) painflashtexture->color.a = std::clamp(painAlpha_, 0.f, 1.f);
 }
 
+void playercontroller::bind(ClassBinder<playercontroller>& b) {
+    b.instance(&instance)
+        .op("OnKeyPressDown", &playercontroller::OnKeyPressDown)
+        .op("OnKeyUp", &playercontroller::OnKeyUp)
+        .op("FireAgain", &playercontroller::FireAgain)
+        .op("RotationOfPlayerActive", &playercontroller::RotationOfPlayerActive)
+        .op("RotationOfPlayerDeActive", &playercontroller::RotationOfPlayerDeActive)
+        .op("DragToPlayShow", &playercontroller::DragToPlayShow)
+        .op("Damage", &playercontroller::Damage)
+        .field("AutoTimer", &playercontroller::AutoTimer)
+        .field("respondstoInput", &playercontroller::respondstoInput)
+        .field("hitpoints", &playercontroller::hitpoints)
+        .field("maxhitpoints", &playercontroller::maxhitpoints)
+        .field("crouching", &playercontroller::crouching)
+        .field("isFire", &playercontroller::isFire)
+        .field("doFire", &playercontroller::doFire);
+}
+
 }  // namespace rs

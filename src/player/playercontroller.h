@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bindings.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/behaviour.h"
@@ -22,6 +23,9 @@ class weaponselector;
 
 class playercontroller : public Behaviour, public FireGate, public LadderClimber {
 public:
+    // What scripts may call and set (the runner looks it up by name).
+    static void bind(ClassBinder<playercontroller>& b);
+
     static Ref<playercontroller> instance;
     static constexpr float kAutoFireSeconds = 5.f;
 

@@ -23,6 +23,7 @@ void resetGameStatics() {
 
 bool bootGame(Engine& engine, const std::string& startScene) {
     registerAllScenes(engine.scenes());
+    registerScriptClasses();
     if (!engine.scenes().hasBuilder(startScene)) {
         Log::error("no scene named \"" + startScene + "\"");
         return false;

@@ -10,6 +10,8 @@ void buildIndoorShooting(Scene& scene);
 void buildOutdoorShooting(Scene& scene);
 void buildMainMenuPlaceholder(Scene& scene);
 void registerAllScenes(SceneManager& scenes);
+// Makes every class that scripts may call or set known to the ClassDB (class_list.cpp).
+void registerScriptClasses();
 // What the first scene does for the whole run: the two long-lived controllers.
 void bootLongLivedControllers(Scene& scene);
 

@@ -157,4 +157,6 @@ void GameManagerOutdoor::Give2xCash() {
     if (rf) rf->LevelCompletePanel();
 }
 
+void GameManagerOutdoor::bind(ClassBinder<GameManagerOutdoor>& b) { bindLevelController(b); }
+
 }  // namespace rs

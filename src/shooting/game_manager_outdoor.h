@@ -24,6 +24,8 @@ public:
     void skiplevel();
     void Give2xCash();
 
+    static void bind(ClassBinder<GameManagerOutdoor>& b);
+
 protected:
     void LevelFailAdsAvailabilityCheck() override;
 };

@@ -213,4 +213,6 @@ void GameMangerIndoor::Give2xCash() {
     OkButton();
 }
 
+void GameMangerIndoor::bind(ClassBinder<GameMangerIndoor>& b) { bindLevelController(b); }
+
 }  // namespace rs

@@ -28,6 +28,8 @@ public:
     void skiplevel();
     void Give2xCash();
 
+    static void bind(ClassBinder<GameMangerIndoor>& b);
+
 protected:
     void LevelFailAdsAvailabilityCheck() override;
     void onLayoutPlaced(int levelNumber) override;

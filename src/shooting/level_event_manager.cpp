@@ -22,4 +22,16 @@ void LevelEventManager::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+void LevelEventManager::bind(ClassBinder<LevelEventManager>& b) {
+    b.instance(&instance)
+        .op("SetLevelPlayState", &LevelEventManager::SetLevelPlayState)
+        .op("IncrementDeaths", &LevelEventManager::IncrementDeaths)
+        .op("SetGameModeCampaign", &LevelEventManager::SetGameModeCampaign)
+        .op("SetGameModeEvents", &LevelEventManager::SetGameModeEvents)
+        .field("secondsElapsed", &LevelEventManager::secondsElapsed)
+        .field("deaths", &LevelEventManager::deaths)
+        .field("state", &LevelEventManager::state)
+        .field("game_mode", &LevelEventManager::game_mode);
+}
+
 }  // namespace rs

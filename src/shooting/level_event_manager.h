@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/bindings.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
 #include "shooting/shooting_level_controller.h"
@@ -11,6 +12,9 @@ namespace rs {
 
 class LevelEventManager : public Behaviour {
 public:
+    // What scripts may call and set (the runner looks it up by name).
+    static void bind(ClassBinder<LevelEventManager>& b);
+
     static Ref<LevelEventManager> instance;
 
     std::string thisScene;

@@ -272,4 +272,23 @@ void raycastfire::fireMelee() {
         placeEffect(impactmelee, hitObject);
 }
 
+void raycastfire::bind(ClassBinder<raycastfire>& b) {
+    b.instance(&instance)
+        .op("fire", &raycastfire::fire)
+        .op("firebullet", &raycastfire::firebullet)
+        .op("fireMelee", &raycastfire::fireMelee)
+        .op("LevelComplete", &raycastfire::LevelComplete)
+        .op("LevelCompletePanel", &raycastfire::LevelCompletePanel)
+        .op("ShowRemoveAdsPanel", &raycastfire::ShowRemoveAdsPanel)
+        .op("BackRemoveAdsPanel", &raycastfire::BackRemoveAdsPanel)
+        .op("ConfetiDestroy", &raycastfire::ConfetiDestroy)
+        .op("ShowAdMobUnity", &raycastfire::ShowAdMobUnity)
+        .op("ADsOnOddLevels", &raycastfire::ADsOnOddLevels)
+        .op("ADsOnOddLevelsIndoor", &raycastfire::ADsOnOddLevelsIndoor)
+        .staticField("isAdsIndoor", &isAdsIndoor)
+        .staticField("isAdsTournament", &isAdsTournament)
+        .field("range", &raycastfire::range)
+        .field("cheerTime", &raycastfire::cheerTime);
+}
+
 }  // namespace rs

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bindings.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/behaviour.h"
@@ -19,6 +20,9 @@ namespace rs {
 
 class raycastfire : public Behaviour, public ShotHandler {
 public:
+    // What scripts may call and set (the runner looks it up by name).
+    static void bind(ClassBinder<raycastfire>& b);
+
     static Ref<raycastfire> instance;
     static bool isAdsIndoor;
     static bool isAdsTournament;

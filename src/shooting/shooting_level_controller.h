@@ -2,13 +2,16 @@
 // rewarded offers, the coin count-up and the way out through the loading screen. Each mode's
 // class writes out the operations where the two differ.
 #pragma once
+#include <array>
 #include <map>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio.h"
 #include "engine/behaviour.h"
+#include "engine/bindings.h"
 #include "engine/prefab.h"
 #include "engine/ref.h"
 #include "engine/scene_manager.h"
@@ -20,6 +23,9 @@ namespace rs {
 class LevelCompEnable;
 
 enum class LevelPlayState { InProgress = 0, Won = 1, Lost = 2, Skip = 3, Quit = 4 };
+constexpr std::array<std::string_view, 5> enumNames(LevelPlayState) {
+    return {"InProgress", "Won", "Lost", "Skip", "Quit"};
+}
 
 // The values that tell the two modes apart.
 struct ShootingMode {
@@ -101,5 +107,31 @@ protected:
 private:
     const ShootingMode& mode_;
 };
+
+// What scripts may call and set on either level controller; each class binds its own static.
+template <class C>
+void bindLevelController(ClassBinder<C>& b) {
+    b.instance(&C::Instance)
+        .op("Pause", &C::Pause)
+        .op("Resume", &C::Resume)
+        .op("Restart", &C::Restart)
+        .op("Home", &C::Home)
+        .op("BackToMainMenu", &C::BackToMainMenu)
+        .op("NextLevelMainMenu", &C::NextLevelMainMenu)
+        .op("skiplevel", &C::skiplevel)
+        .op("Give2xCash", &C::Give2xCash)
+        .op("RemoveAdsOnWatchAds", &C::RemoveAdsOnWatchAds)
+        .op("ShowRewardedVideoAd", &C::ShowRewardedVideoAd)
+        .op("InternetConnenctedCheck", &C::InternetConnenctedCheck)
+        .op("OkButton", &C::OkButton)
+        .op("ShowADMob", &C::ShowADMob)
+        .op("ShowAdMobUnity", &C::ShowAdMobUnity)
+        .op("SetLevelPlayState", &C::SetLevelPlayState)
+        .field("timer", &C::timer)
+        .field("isTimeOver", &C::isTimeOver)
+        .field("isDoubleCoins", &C::isDoubleCoins)
+        .field("state", &C::state)
+        .field("game_mode", &C::game_mode);
+}
 
 }  // namespace rs
