@@ -31,6 +31,52 @@ bool readRewards(const nlohmann::json& root, const char* mode, std::vector<int>&
     }
     return true;
 }
+// A list of `count` whole numbers in [lo, hi], each above the one before when `rising`.
+bool readInts(const nlohmann::json& root, const std::string& where, size_t count, int lo, int hi, bool rising,
+              std::vector<int>& out, std::string& error) {
+    const nlohmann::json* v = &root;
+    std::string part, rest = where;
+    for (size_t dot; (dot = rest.find('.')) != std::string::npos; rest = rest.substr(dot + 1)) {
+        part = rest.substr(0, dot);
+        if (!v->contains(part)) break;
+        v = &(*v)[part];
+    }
+    if (!v->is_object() || !v->contains(rest)) {
+        error = "content value missing: " + where;
+        return false;
+    }
+    const auto& arr = (*v)[rest];
+    if (!arr.is_array() || arr.size() != count) {
+        error = "content value mistyped: " + where + " must be a list of " + std::to_string(count) + " whole numbers";
+        return false;
+    }
+    out.clear();
+    for (size_t i = 0; i < arr.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        if (!arr[i].is_number_integer() || arr[i].get<long long>() < lo || arr[i].get<long long>() > hi) {
+            error = "content value mistyped: " + at + " must be a whole number " + std::to_string(lo) + " to " +
+                    std::to_string(hi);
+            return false;
+        }
+        int n = arr[i].get<int>();
+        if (rising && !out.empty() && n <= out.back()) {
+            error = "content value mistyped: " + at + " must be above the price before it";
+            return false;
+        }
+        out.push_back(n);
+    }
+    return true;
+}
+
+bool readString(const nlohmann::json& obj, const std::string& where, const char* key, std::string& out,
+                std::string& error) {
+    if (!obj.is_object() || !obj.contains(key) || !obj[key].is_string() || obj[key].get<std::string>().empty()) {
+        error = "content value missing: " + where + "." + key + " (a text)";
+        return false;
+    }
+    out = obj[key].get<std::string>();
+    return true;
+}
 }  // namespace
 
 std::string dataDir() {
@@ -67,6 +113,23 @@ std::optional<Content> Content::parse(const std::string& text, std::string& erro
         }
         c.magazineSizes[g] = m[guns[g]].get<int>();
     }
+    if (!readInts(root, "shop.gunPrices", 3, 1, 100000000, true, c.gunPrices, error)) return std::nullopt;
+    if (!readInts(root, "shop.cannonPrices", 19, 1, 100000000, true, c.cannonPrices, error)) return std::nullopt;
+    if (!root.contains("loading") || !root["loading"].is_object() || !root["loading"].contains("fillbarSpeed")) {
+        error = "content value missing: loading.fillbarSpeed";
+        return std::nullopt;
+    }
+    const auto& speed = root["loading"]["fillbarSpeed"];
+    if (!speed.is_number() || speed.get<double>() < 0.1 || speed.get<double>() > 60) {
+        error = "content value mistyped: loading.fillbarSpeed must be seconds, 0.1 to 60";
+        return std::nullopt;
+    }
+    c.fillbarSpeed = speed.get<float>();
+    const nlohmann::json links = root.contains("links") ? root["links"] : nlohmann::json();
+    if (!readString(links, "links", "storeUrl", c.storeUrl, error) ||
+        !readString(links, "links", "packageId", c.packageId, error) ||
+        !readString(links, "links", "developerId", c.developerId, error))
+        return std::nullopt;
     return c;
 }
 

@@ -14,6 +14,15 @@ struct Content {
     // Rounds each gun is configured with, by gun number (Revolver, CQ16, Carbine, Sniper).
     std::array<int, 4> magazineSizes{};
 
+    // Gun shop prices in coins: CQ16, Carbine, Sniper.
+    std::vector<int> gunPrices;
+    // Cannon shop prices in gems: cannon k (1 to 19) costs entry k - 1.
+    std::vector<int> cannonPrices;
+    // Seconds of real time the first loading screen's bar takes to fill.
+    float fillbarSpeed = 3.f;
+    // Store pages the menu's rate-us and more-games buttons open.
+    std::string storeUrl, packageId, developerId;
+
     // Loads and checks; on failure returns nothing and sets `error` to a message naming the value.
     static std::optional<Content> load(const std::string& path, std::string& error);
     static std::optional<Content> parse(const std::string& json, std::string& error);
