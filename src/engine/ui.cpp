@@ -43,4 +43,24 @@ void Scrollbar::setValue(float v) {
     for (auto& fn : std::vector(onValueChanged)) fn(value);
 }
 
+void ScrollRect::place() {
+    auto* view = gameObject()->getComponent<RectTransform>();
+    if (!view || !content || !scrollbar) return;
+    float v = std::clamp(scrollbar->value, 0.f, 1.f);
+    if (horizontal) {
+        float travel = std::max(0.f, content->size.x - view->size.x);
+        content->anchoredPosition.x = travel * 0.5f - travel * v;
+    } else {
+        float travel = std::max(0.f, content->size.y - view->size.y);
+        content->anchoredPosition.y = -travel * 0.5f + travel * v;
+    }
+}
+
+bool ScrollRect::visibleAt(const GameObject* obj, glm::vec2 p) {
+    for (const GameObject* g = obj->parent(); g; g = g->parent())
+        if (g->getComponent<ScrollRect>())
+            if (auto* rt = g->getComponent<RectTransform>(); rt && !rt->contains(p)) return false;
+    return true;
+}
+
 }  // namespace rs

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/behaviour.h"
+#include "engine/ref.h"
 
 namespace rs {
 
@@ -80,6 +81,22 @@ public:
     bool interactable = true;
     std::vector<std::function<void(float)>> onValueChanged;
     void setValue(float v);
+};
+
+// A list that scrolls: its `content` moves inside the viewport (this object's rectangle) as the
+// scroll bar goes from 0 (start: left or top) to 1 (end). What lies outside the viewport is
+// neither drawn nor pressed.
+class ScrollRect : public Behaviour {
+public:
+    Ref<RectTransform> content;
+    Ref<Scrollbar> scrollbar;
+    bool horizontal = true;
+    void start() override { place(); }
+    void lateUpdate() override { place(); }
+    // Content offset from the scroll value.
+    void place();
+    // False when p lies outside the viewport of any scrolling list above `obj`.
+    static bool visibleAt(const GameObject* obj, glm::vec2 p);
 };
 
 }  // namespace rs

@@ -13,7 +13,7 @@ Button* UiPointer::topmostAt(SceneManager& scenes, glm::vec2 p) {
         if (g->isPendingDestroy() || !g->activeInHierarchy()) continue;
         auto* b = g->getComponent<Button>();
         auto* rt = g->getComponent<RectTransform>();
-        if (b && rt && b->interactable && b->enabled() && rt->contains(p)) return b;
+        if (b && rt && b->interactable && b->enabled() && rt->contains(p) && ScrollRect::visibleAt(g, p)) return b;
     }
     return nullptr;
 }

@@ -127,4 +127,59 @@ Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::v
     return b;
 }
 
+GameObject* panel(Scene& scene, GameObject* parent, const PanelDef& d) {
+    GameObject* g = panel(scene, parent, d.name, d.pos, d.size, d.color, d.active);
+    g->getComponent<Image>()->sprite = d.sprite;
+    return g;
+}
+
+Text* text(Scene& scene, GameObject* parent, const TextDef& d) {
+    Text* t = text(scene, parent, d.name, d.pos, d.text, d.fontSize, d.size);
+    t->color = d.color;
+    return t;
+}
+
+Image* image(Scene& scene, GameObject* parent, const ImageDef& d) {
+    Image* img = image(scene, parent, d.name, d.pos, d.size, d.sprite, d.color, d.filled);
+    img->fillAmount = d.fillAmount;
+    img->gameObject()->setActive(d.active);
+    return img;
+}
+
+Button* button(Scene& scene, GameObject* parent, const ButtonDef& d, std::function<void()> onClick) {
+    GameObject* g = rectObject(scene, parent, d.name, d.pos, d.size);
+    auto* img = g->addComponent<Image>();
+    img->color = d.color;
+    img->sprite = d.sprite;
+    auto* b = g->addComponent<Button>();
+    b->interactable = d.interactable;
+    if (onClick) b->addListener(std::move(onClick));
+    if (!d.label.empty()) text(scene, g, "Label", {0, 0}, d.label, d.fontSize, d.size);
+    return b;
+}
+
+Slider* slider(Scene& scene, GameObject* parent, const SliderDef& d) {
+    Slider* sl = slider(scene, parent, d.name, d.pos, d.size, d.min, d.max);
+    sl->value = d.value;
+    sl->interactable = d.interactable;
+    return sl;
+}
+
+ScrollList scrollList(Scene& scene, GameObject* parent, const ScrollListDef& d) {
+    ScrollList out;
+    out.list = rectObject(scene, parent, d.name, d.pos, d.size);
+    auto* scroll = out.list->addComponent<ScrollRect>();
+    scroll->horizontal = d.horizontal;
+    out.content = rectObject(scene, out.list, "Content", {0, 0}, d.contentSize);
+    glm::vec2 barPos = d.horizontal ? glm::vec2(0.f, -d.size.y * 0.5f - 20.f) : glm::vec2(d.size.x * 0.5f + 20.f, 0.f);
+    glm::vec2 barSize = d.horizontal ? glm::vec2(d.size.x, 24.f) : glm::vec2(24.f, d.size.y);
+    GameObject* bar = rectObject(scene, out.list, d.scrollbarName.empty() ? d.name + "ScrollBar" : d.scrollbarName, barPos,
+                                 barSize);
+    out.scrollbar = bar->addComponent<Scrollbar>();
+    scroll->content = out.content->getComponent<RectTransform>();
+    scroll->scrollbar = out.scrollbar;
+    out.list->setActive(d.active);
+    return out;
+}
+
 }  // namespace rs::kit
