@@ -24,6 +24,7 @@
 #include "headless/runner.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
+#include "menu/menu_manager.h"
 #include "platform/analytics_client.h"
 #include "scenes/boot.h"
 #include "scenes/scene_kit.h"
@@ -496,7 +497,9 @@ TEST_F(ShootingTest, BackToMainMenuFromThePausedLevelStillReachesTheMenuAndWrite
         op([](auto& ctl) { ctl.BackToMainMenu(); });
         EXPECT_EQ(Time::timeScale(), 0.f);
         EXPECT_TRUE(sceneReplacedBy("MainMenu", 5));
-        EXPECT_FALSE(prefs().hasKey(keys::SceneJump));
+        // The menu sets "SceneJump" back to 0 as it starts; what it read is what the level left.
+        ASSERT_TRUE(MenuManager::instance);
+        EXPECT_EQ(MenuManager::instance->sceneNumber, 0);
         EXPECT_EQ(pref(info(m).levelKey), 4);
     }
 }
