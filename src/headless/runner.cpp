@@ -6,10 +6,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/analytics_record.h"
 #include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
+#include "engine/bindings.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -17,12 +19,10 @@
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
-#include "engine/bindings.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
 #include "player/playercontroller.h"
-#include "platform/analytics_client.h"
 #include "scenes/boot.h"
 
 namespace rs {
@@ -65,7 +65,7 @@ Runner::~Runner() {
 
 bool Runner::boot() {
     resetGameStatics();
-    AnalyticsClient::get().reset();
+    clearAnalyticsEvents();
     Application::reset();
     WallClock::reset();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
@@ -77,8 +77,10 @@ void Runner::queueInput(std::function<void()> fn, size_t delayFrames) {
     inputQueue_[delayFrames].push_back(std::move(fn));
 }
 
+bool Runner::gameQuit() { return Application::quitRequested(); }
+
 void Runner::frames(long n) {
-    for (long i = 0; i < n; ++i) {
+    for (long i = 0; i < n && !gameQuit(); ++i) {
         engine_->inputHook = [this] {
             if (!inputQueue_.empty()) {
                 auto now = std::move(inputQueue_.front());
@@ -171,7 +173,7 @@ bool Runner::condition(const ScriptLine& line, size_t from, std::string& why) {
     const std::string& kind = w[from];
     auto arg = [&](size_t i) -> std::string { return w.size() > from + i ? w[from + i] : ""; };
     SceneManager& sm = engine_->scenes();
-    const auto& events = AnalyticsClient::get().events();
+    const auto& events = sentAnalyticsEvents();
     if (kind == "pref") {
         std::string key = arg(1), want = line.rest(from + 2);
         auto& all = engine_->prefs().all();
@@ -292,7 +294,7 @@ int Runner::execute(const ScriptLine& line, bool& advanced) {
         long limit = framesFor(timeout);
         advanced = true;
         for (long i = 0; i <= limit; ++i) {
-            if (condition(cond, 1, why)) return -1;
+            if (condition(cond, 1, why) || gameQuit()) return -1;
             if (i < limit) frames(1);
         }
         return fail(line, "not within " + std::to_string(timeout) + " s: " + why);
@@ -458,6 +460,11 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
         if (rc >= 0) {
             finish();
             return rc;
+        }
+        if (gameQuit()) {
+            // As if the script ended here.
+            Log::info("the game quit at line " + std::to_string(lines[i].number));
+            break;
         }
         if (exceededTime()) {
             finish();

@@ -52,6 +52,8 @@ public:
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
     bool shoot(const std::string& what);
     bool exceededTime() const;
+    // The game asked to quit (or the window was closed): no further frame runs.
+    static bool gameQuit();
     void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
     // Opens the start scene on the booted engine (the level option applied first).
     bool openStartScene();
