@@ -19,7 +19,6 @@ public:
     void Resume();
     void Restart();
     void Home();
-    void BackToMainMenu();
     void NextLevelMainMenu();
     void skiplevel();
     void Give2xCash();

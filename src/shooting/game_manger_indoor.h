@@ -23,7 +23,6 @@ public:
     void Resume();
     void Restart();
     void Home();
-    void BackToMainMenu();
     void NextLevelMainMenu();
     void skiplevel();
     void Give2xCash();

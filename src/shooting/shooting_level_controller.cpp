@@ -8,6 +8,7 @@
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
+#include "core/scene_names.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -209,6 +210,27 @@ Routine ShootingLevelController::LoadingScreen(std::string level) {
         if (asyncOperation->progress >= 0.9f) asyncOperation->allowSceneActivation = true;
         co_await nextFrame();
     }
+}
+
+void ShootingLevelController::leave(const LeaveDef& def) {
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(def.barAdFreeAware);
+    if (def.interstitial) ShowAdMobUnity();
+    startRoutine(LoadingScreen(def.scene));
+}
+
+void ShootingLevelController::BackToMainMenu() {
+    leave({.scene = scenes::MainMenu, .barAdFreeAware = mode_.backToMenuBarAdFreeAware});
+}
+
+void ShootingLevelController::unlockNextIfWonAtTop() {
+    if (levelCompleteShown() && level() == Prefs::getInt(mode_.unlockKey))
+        Prefs::setInt(mode_.unlockKey, Prefs::getInt(mode_.unlockKey) + 1);
+}
+
+void ShootingLevelController::hideLevelComplete() {
+    auto* rf = raycastfire::instance.get();
+    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
 }
 
 bool ShootingLevelController::anyFailOrPausePanel() const {

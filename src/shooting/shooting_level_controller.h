@@ -38,7 +38,11 @@ struct ShootingMode {
     const char* gameModeName;
     const LayoutRow* (*layout)(int level);
     bool loadingBarOnRealTime;
-    bool failCallBarAdFreeAware;  // LevelFailCall's adaptive-bar step
+    // The form of the adaptive-bar step (ad-free-aware or plain) where the modes differ.
+    bool failCallBarAdFreeAware;
+    bool backToMenuBarAdFreeAware;
+    bool nextLevelBarAdFreeAware;
+    int sceneJumpAfterWin;  // "SceneJump" after a won level: the menu opens this mode's level selection
 };
 
 class ShootingLevelController : public Behaviour {
@@ -72,6 +76,8 @@ public:
     void update() override;
     void onDestroy() override;
 
+    void BackToMainMenu();
+
     void ShowADMob();
     void ShowAdMobUnity();
     void ShowRewardedVideoAd();
@@ -100,6 +106,19 @@ protected:
     int beginDoubleCoins();
     Routine AddTotalCoinsText(int currentCoins, int afterCoins);
     Routine LoadingScreen(std::string level);
+
+    // The way out every leaving operation ends with: the loading panel, the adaptive-bar step in
+    // the operation's form, Restart's interstitial, then the loading screen towards the scene.
+    struct LeaveDef {
+        std::string scene;
+        bool barAdFreeAware = false;
+        bool interstitial = false;
+    };
+    void leave(const LeaveDef& def);
+    // Leaving from a level won at the highest unlocked one unlocks the next.
+    void unlockNextIfWonAtTop();
+    void hideLevelComplete();
+
     bool anyFailOrPausePanel() const;
     bool levelCompleteShown() const;
     GameObject* placeLayout(int levelsEntry, int spawnEntry);
