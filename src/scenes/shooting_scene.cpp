@@ -224,10 +224,7 @@ GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* p
         kit::text(scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = 48});
     rf->scoreText = kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = 56});
     kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
-                on(c, [](Controller* ctl) {
-                    if (ctl->pausePanel) ctl->pausePanel->setActive(true);
-                    ctl->Pause();
-                }));
+                on(c, [](Controller* ctl) { ctl->pauseButton(); }));
     fireInput(scene, hud, pc);
     pc->healthtext = kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = 40});
     pc->painflashtexture = kit::image(scene, hud, {.name = "PainFlash", .size = {1920, 1080}, .sprite = "pain",
@@ -264,10 +261,8 @@ void pausePanel(Scene& scene, GameObject* ui, Controller* c) {
     GameObject* pause = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
     c->pausePanel = pause;
     kit::text(scene, pause, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = 64});
-    kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"}, on(c, [](Controller* ctl) {
-                    if (ctl->pausePanel) ctl->pausePanel->setActive(false);
-                    ctl->Resume();
-                }));
+    kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"},
+                on(c, [](Controller* ctl) { ctl->resumeButton(); }));
     kit::button(scene, pause, {.name = "Restart", .pos = {0, -40}, .label = "Restart"},
                 on(c, [](Controller* ctl) { ctl->Restart(); }));
     kit::button(scene, pause, {.name = "Home", .pos = {0, -160}, .label = "Home"},

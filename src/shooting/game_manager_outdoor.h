@@ -15,8 +15,8 @@ public:
     void start() override;
     void onDestroy() override;
 
-    void Pause();
-    void Resume();
+    void Pause() override;
+    void Resume() override;
     void Restart();
     void Home();
     void NextLevelMainMenu();

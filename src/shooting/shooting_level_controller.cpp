@@ -11,6 +11,7 @@
 #include "core/scene_names.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
@@ -69,6 +70,7 @@ void ShootingLevelController::LevelLoading() {
 }
 
 void ShootingLevelController::update() {
+    if (Input::getKeyDown(Input::kBackKey)) backKey();
     // 1. The loading bar fills in 3 s while the loading panel shows.
     if (loadingPanel && loadingPanel->activeSelf() && loadingBar && loadingBar->fillAmount <= 1.f) {
         // On game time the range's bar would stand still when leaving from a paused level.
@@ -104,6 +106,28 @@ void ShootingLevelController::update() {
         timerText->text = clockText(timer);
         if (timer <= 10.f) timerText->color = Color::red();
     }
+}
+
+void ShootingLevelController::pauseButton() {
+    if (pausePanel) pausePanel->setActive(true);
+    Pause();
+}
+
+void ShootingLevelController::resumeButton() {
+    if (pausePanel) pausePanel->setActive(false);
+    Resume();
+}
+
+void ShootingLevelController::backKey() {
+    auto shows = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+    auto* rf = raycastfire::instance.get();
+    bool resultShown = rf && (shows(rf->levelComplete) || shows(rf->DoubleCoinsCashPanel) ||
+                              shows(rf->removeAdsPanel) || shows(rf->successPanel));
+    if (resultShown || shows(LevelFailPanel) || shows(loadingPanel)) return;
+    if (shows(pausePanel))
+        resumeButton();
+    else
+        pauseButton();
 }
 
 void ShootingLevelController::LevelFailCall() {

@@ -76,7 +76,14 @@ public:
     void update() override;
     void onDestroy() override;
 
+    // Written out in each mode: the banners differ.
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
     void BackToMainMenu();
+    // The pause button shows the panel, then pauses; the panel's Resume hides it, then resumes.
+    // The back key does the same.
+    void pauseButton();
+    void resumeButton();
 
     void ShowADMob();
     void ShowAdMobUnity();
@@ -124,6 +131,9 @@ protected:
     GameObject* placeLayout(int levelsEntry, int spawnEntry);
 
 private:
+    // The device back key: pause, or resume while paused; nothing over a result, fail or loading panel.
+    void backKey();
+
     const ShootingMode& mode_;
 };
 
