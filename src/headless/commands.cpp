@@ -97,7 +97,10 @@ int Runner::cmdUntil(const ScriptLine& line) {
             case Verdict::Malformed: return scriptError(line, why);
             case Verdict::Fails: break;
         }
-        if (i < limit && !frames(1)) return fail(line, "the run went past --max-seconds: " + why);
+        if (i < limit && !frames(1)) {
+            if (gameQuit()) return -1;  // the run ends as if the script ended here
+            return fail(line, "the run went past --max-seconds: " + why);
+        }
     }
     std::ostringstream t;
     t << timeout;

@@ -10,7 +10,7 @@
 #include "engine/ui.h"
 #include "headless/runner.h"
 #include "headless/script_values.h"
-#include "platform/analytics_client.h"
+#include "ads/analytics_record.h"
 
 namespace rs {
 
@@ -49,7 +49,7 @@ Runner::Verdict Runner::condition(const ScriptLine& line, size_t from, std::stri
     auto verdict = [](bool ok) { return ok ? Verdict::Holds : Verdict::Fails; };
     auto arg = [&](size_t i) -> std::string { return w.size() > from + i ? w[from + i] : ""; };
     SceneManager& sm = engine_->scenes();
-    const auto& events = AnalyticsClient::get().events();
+    const auto& events = sentAnalyticsEvents();
     if (kind == "pref") {
         std::string key = arg(1), want = line.rest(from + 2);
         auto& all = engine_->prefs().all();

@@ -6,10 +6,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/analytics_record.h"
 #include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
+#include "engine/bindings.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -17,12 +19,10 @@
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
-#include "engine/bindings.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
 #include "player/playercontroller.h"
-#include "platform/analytics_client.h"
 #include "scenes/boot.h"
 
 namespace rs {
@@ -36,7 +36,7 @@ Runner::~Runner() {
 
 bool Runner::boot() {
     resetGameStatics();
-    AnalyticsClient::get().reset();
+    clearAnalyticsEvents();
     Application::reset();
     WallClock::reset();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
@@ -48,9 +48,11 @@ void Runner::queueInput(std::function<void()> fn, size_t delayFrames) {
     inputQueue_[delayFrames].push_back(std::move(fn));
 }
 
+bool Runner::gameQuit() { return Application::quitRequested(); }
+
 bool Runner::frames(long n) {
     for (long i = 0; i < n; ++i) {
-        if (exceededTime()) return false;
+        if (gameQuit() || exceededTime()) return false;
         engine_->inputHook = [this] {
             if (!inputQueue_.empty()) {
                 auto now = std::move(inputQueue_.front());
@@ -153,6 +155,11 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
         if (rc >= 0) {
             finish();
             return rc;
+        }
+        if (gameQuit()) {
+            // As if the script ended here.
+            Log::info("the game quit at line " + std::to_string(lines[i].number));
+            break;
         }
         if (exceededTime()) {
             finish();

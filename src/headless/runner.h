@@ -45,7 +45,7 @@ public:
 
     // Building blocks for the bot, tests and benchmarks.
     bool boot();
-    // Advances n frames; false when the run's --max-seconds bound stopped it first.
+    // Advances n frames; false when the game quit or the run's --max-seconds bound stopped it first.
     bool frames(long n);
     Engine& engine() { return *engine_; }
     // Queues work for the input step of the frame after next `delayFrames` frames.
@@ -53,6 +53,8 @@ public:
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
     bool shoot(const std::string& what);
     bool exceededTime() const;
+    // The game asked to quit (or the window was closed): no further frame runs.
+    static bool gameQuit();
     void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
     // Opens the start scene on the booted engine (the level option applied first).
     bool openStartScene();

@@ -504,6 +504,47 @@ TEST_F(ShootingTest, BackToMainMenuFromThePausedLevelStillReachesTheMenuAndWrite
     }
 }
 
+// During an ad-free period the adaptive strip stays hidden only where a leaving operation takes the
+// ad-free-aware form of the bar step, and the two modes take it in different places.
+TEST_F(ShootingTest, LeavingSetsTheBannerStripInEachOperationsFormForEachMode) {
+    enum class Op { Restart, Home, Back, Next, Skip };
+    struct Case {
+        Mode mode;
+        Op leave;
+        bool stripShown;
+    };
+    const Case cases[] = {
+        {Mode::Range, Op::Restart, true},       {Mode::Range, Op::Home, false},
+        {Mode::Range, Op::Back, true},          {Mode::Range, Op::Next, false},
+        {Mode::Range, Op::Skip, true},          {Mode::Tournament, Op::Restart, true},
+        {Mode::Tournament, Op::Home, false},    {Mode::Tournament, Op::Back, false},
+        {Mode::Tournament, Op::Next, true},     {Mode::Tournament, Op::Skip, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(modeName(c.mode)) + " operation " + std::to_string(static_cast<int>(c.leave)));
+        restart();
+        ASSERT_TRUE(play(c.mode, 2));
+        ASSERT_TRUE(FirebaseManager::Instance);
+        FirebaseManager::Instance->NewAdaptiveBannerF = true;
+        AdsManager::isAdsRemovedByReward = true;
+        if (c.leave == Op::Next) {
+            winWithBulls();
+            seconds(2.2);
+        }
+        op([&](auto& ctl) {
+            switch (c.leave) {
+                case Op::Restart: ctl.Restart(); break;
+                case Op::Home: ctl.Home(); break;
+                case Op::Back: ctl.BackToMainMenu(); break;
+                case Op::Next: ctl.NextLevelMainMenu(); break;
+                case Op::Skip: ctl.skiplevel(); break;
+            }
+        });
+        EXPECT_TRUE(shown("LoadingPanel"));
+        EXPECT_EQ(shown("Canvas/BannerAdBar"), c.stripShown);
+    }
+}
+
 // ---------------------------------------------------------------- rewarded offers
 
 TEST_F(ShootingTest, FiveAdFreeRewardsStartTheAdFreePeriod) {
