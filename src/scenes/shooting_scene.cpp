@@ -60,6 +60,10 @@ GameObject* playerBody(Scene& scene, playercontroller*& pc) {
     auto* body = player->addComponent<CharacterController>();
     body->height = 2.f;
     body->center = {0.f, 1.f, 0.f};  // feet at the object's position
+    // What explosions find of the body (the mover itself is no collider); a trigger on the
+    // player's layer, so the shot still passes through.
+    player->addComponent<Collider>(ColliderDef{
+        .shape = ColliderShape::Capsule, .size = {body->radius, body->height, 0.f}, .center = body->center, .isTrigger = true});
     player->addComponent<playerrotate>();
     pc = player->addComponent<playercontroller>();
     pc->myAudioSource = player->addComponent<AudioSource>();
