@@ -197,6 +197,16 @@ def land():
     return normalise([a + 0.3 * b + 0.8 * c for a, b, c in zip(thud, grit, low)], 0.75)
 
 
+def panel_slide():
+    """A soft swish: band-passed noise whose centre glides up, faded in and out."""
+    seconds = 0.35
+    n = int(seconds * RATE)
+    src = noise(seconds)
+    low, high = resonator(src, 700, 0.8), resonator(src, 1600, 0.8)
+    swish = [a * (1 - i / n) + b * (i / n) for i, (a, b) in enumerate(zip(low, high))]
+    return normalise(times(swish, attack_release(n, 0.12, 0.18)), 0.35)
+
+
 def hurt(f0, f1, formant):
     n = int(0.4 * RATE)
     v = tone(f0, 0.4, "saw", glide_to=f1, vibrato=0.03)
@@ -320,6 +330,9 @@ def main():
         "hurt_1": lambda: hurt(150, 110, 700),
         "hurt_2": lambda: hurt(130, 95, 600),
         "hurt_3": lambda: hurt(175, 120, 800),
+        # After the others, so that the seeded noise of the clips above stays as it was.
+        "panel_slide": panel_slide,
+        "music_menu": lambda: music([[65, 69, 72], [62, 65, 69], [58, 62, 65], [60, 64, 67]], "triangle", "light", 0.8),
     }
     for name, make in clips.items():
         write(os.path.join(out_dir, name + ".wav"), make())

@@ -4,6 +4,12 @@
 #include "ads/firebase_manager.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
+#include "menu/loading.h"
+#include "menu/music_sound_volume.h"
+#include "menu/panel_sliding_sound.h"
+#include "menu/set_volume.h"
+#include "menu/sound_setting.h"
+#include "menu/sound_setting_game_play.h"
 #include "player/playercontroller.h"
 #include "scenes/scenes.h"
 #include "shooting/game_manager_outdoor.h"
@@ -22,6 +28,12 @@ void registerScriptClasses() {
     ClassDB::add<LevelEventManager>("LevelEventManager");
     ClassDB::add<playercontroller>("playercontroller");
     ClassDB::add<weaponselector>("weaponselector");
+    ClassDB::add<Loading>("Loading");
+    ClassDB::add<SoundSetting>("SoundSetting");
+    ClassDB::add<MusicSoundVolume>("MusicSoundVolume");
+    ClassDB::add<SetVolume>("SetVolume");
+    ClassDB::add<SoundSettingGamePlay>("SoundSettingGamePlay");
+    ClassDB::add<PanelSlidingSound>("PanelSlidingSound");
 }
 
 }  // namespace rs
