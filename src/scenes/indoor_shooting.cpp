@@ -2,11 +2,13 @@
 #include "core/scene_names.h"
 #include "engine/scene_manager.h"
 #include "kit/ladder.h"
+#include "menu/sound_setting_game_play.h"
 #include "scenes/layouts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/shooting_scene.h"
 #include "shooting/game_manger_indoor.h"
+#include "shooting/raycastfire.h"
 
 namespace rs {
 
@@ -85,7 +87,9 @@ void buildIndoorShooting(Scene& scene) {
     level7->setActive(false);
     c->level7TemplateObject = level7;
 
-    buildShootingScene(scene, c, false);
+    auto parts = buildShootingScene(scene, c, false);
+    // The call-outs and the cheer follow the sound setting.
+    parts.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
 }
 
 }  // namespace rs

@@ -1,6 +1,7 @@
 // "OutdoorShooting": the tournament field with its stands, audience and 15 target templates.
 #include "core/scene_names.h"
 #include "engine/audio.h"
+#include "menu/sound_setting_game_play.h"
 #include "scenes/layouts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -42,11 +43,14 @@ void buildOutdoorShooting(Scene& scene) {
         c->SpawnPoint.emplace_back(p);
 
     auto parts = buildShootingScene(scene, c, true);
+    // The call-outs and the cheer follow the sound setting, as does the audience below.
+    parts.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
 
     // The audience cheers on big scores; its behaviour comes with the scenery.
     GameObject* audience = scene.createObject("Audiance");
     audience->transform.localPosition = {-14, 3, 10};
     audience->addComponent<AudioSource>()->clip = AudioClip{"crowd_cheer", 4.f};
+    audience->addComponent<SoundSettingGamePlay>();
     parts.scoring->audiance = audience;
 }
 
