@@ -113,6 +113,30 @@ TEST_F(SettingsPanelTest, AMoveWhileOpenIsStoredAndHeardInTheSameFrame) {
     EXPECT_EQ(closed_, 0);
 }
 
+TEST_F(SettingsPanelTest, ThePointerDragsASliderAlongItsLength) {
+    open();
+    auto* rt = panel_->find("MusicSlider")->getComponent<rs::RectTransform>();
+    glm::vec2 c = rt->screenCenter();
+    float left = c.x - rt->size.x * 0.5f;
+    auto pointer = [this](glm::vec2 p, bool held) {
+        runner_->queueInput([p, held] { rs::Input::setPointer(p, held); });
+        frames(1);
+    };
+    pointer({left + rt->size.x * 0.25f, c.y}, true);
+    EXPECT_NEAR(slider("MusicSlider").value, 0.25f, 1e-4f);
+    EXPECT_NEAR(prefs().getFloat(rs::keys::Music), 0.25f, 1e-4f);
+    // Held, it follows past the end (bounded), and off the slider too.
+    pointer({left + rt->size.x * 2.f, c.y + 300.f}, true);
+    EXPECT_FLOAT_EQ(slider("MusicSlider").value, 1.f);
+    pointer({left + rt->size.x * 0.5f, c.y}, false);
+    EXPECT_NEAR(slider("MusicSlider").value, 0.5f, 1e-4f);
+    EXPECT_NEAR(musicDb(), 20.f * std::log10(0.5f), 1e-3f);
+    // Released, the pointer moves nothing.
+    pointer({left, c.y + 300.f}, false);
+    EXPECT_NEAR(slider("MusicSlider").value, 0.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(slider("SoundSlider").value, 1.f);
+}
+
 TEST_F(SettingsPanelTest, CloseStoresTheSlidersEvenWithoutTheLiveSaverThenHandsBack) {
     audio().getComponent<rs::MusicSoundVolume>()->setEnabled(false);
     open();
