@@ -4,6 +4,8 @@
 #include "ads/firebase_manager.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
+#include "menu/menu_manager.h"
+#include "menu/on_level_select_game.h"
 #include "menu/loading.h"
 #include "menu/music_sound_volume.h"
 #include "menu/panel_sliding_sound.h"
@@ -28,6 +30,8 @@ void registerScriptClasses() {
     ClassDB::add<LevelEventManager>("LevelEventManager");
     ClassDB::add<playercontroller>("playercontroller");
     ClassDB::add<weaponselector>("weaponselector");
+    ClassDB::add<MenuManager>("MenuManager");
+    ClassDB::add<OnLevelSelectGame>("OnLevelSelectGame");
     ClassDB::add<Loading>("Loading");
     ClassDB::add<SoundSetting>("SoundSetting");
     ClassDB::add<MusicSoundVolume>("MusicSoundVolume");

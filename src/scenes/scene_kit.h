@@ -43,9 +43,9 @@ Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::v
 Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
                std::function<void()> onClick, glm::vec2 size = {260, 90});
 
-// The same UI parts from definitions, so a builder reads like the screen (every field has a
-// default, so a definition names only what it changes):
+// The same UI parts from definitions, so a builder reads like the screen:
 //   kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"}, onResume);
+// Every field has a default initialiser, so g++ does not warn about the ones a definition leaves out.
 struct PanelDef {
     std::string name{};
     glm::vec2 pos{0.f};
@@ -107,7 +107,7 @@ struct ScrollListDef {
     glm::vec2 size{1600.f, 500.f};     // the viewport
     glm::vec2 contentSize{3200.f, 500.f};
     bool horizontal = true;
-    std::string scrollbarName{};         // default: name + "ScrollBar"
+    std::string scrollbarName{};  // default: name + "ScrollBar"
     bool active = true;
 };
 struct ScrollList {
