@@ -243,7 +243,7 @@ void cq16(Pen& p) {
     p.rect(0.95f, 0.06f, 1.3f, 0.12f, kDark);                                            // barrel
     p.rect(1.2f, 0.03f, 1.3f, 0.15f, kDark);                                             // flash hider
     p.poly({{0.84f, 0.18f}, {0.9f, 0.18f}, {0.9f, 0.34f}, {0.86f, 0.34f}}, kDark);        // front sight
-    p.poly({{0.02f, -0.1f}, {0.2f, -0.1f}, {0.3f, -0.5f}, {0.12f, -0.52f}}, kDark);       // curved magazine
+    p.poly({{0.02f, -0.1f}, {0.2f, -0.1f}, {0.3f, -0.47f}, {0.12f, -0.49f}}, kDark);       // curved magazine
     p.poly({{-0.3f, -0.1f}, {-0.14f, -0.1f}, {-0.22f, -0.42f}, {-0.38f, -0.4f}}, body);   // pistol grip
     p.ring(-0.06f, -0.12f, 0.07f, 0.1f, kDark, kPi, 2.f * kPi);
 }
@@ -365,7 +365,7 @@ void lockedButton(Pen& p) {
     C face = rgb(0.38f, 0.38f, 0.42f);
     p.roundRect(-w, -0.5f, w, 0.5f, 0.2f, shade(face, 0.6f));
     p.roundRect(-w, -0.42f, w, 0.5f, 0.2f, face);
-    Pen icon = p.sub(0.f, 0.02f, 0.8f);
+    Pen icon = p.sub(0.f, 0.02f, std::min(0.8f, 1.6f * w));
     lock(icon, rgb(0.75f, 0.75f, 0.78f));
 }
 
