@@ -276,10 +276,8 @@ void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, dou
         glm::vec4 c = toVec(img->color) * sl.tint;
         ButtonState state = ButtonState::Plain;
         if (button && !button->interactable) state = ButtonState::Locked;
-        else if (button && Input::pointerHeld() && UiPointer::topmostAt(scenes, Input::pointerPosition()) == button)
-            state = ButtonState::Pressed;
-        else if (button && hover && !Input::pointerHeld() && UiPointer::topmostAt(scenes, *hover) == button)
-            state = ButtonState::Hovered;
+        else if (button && button == pressed_) state = ButtonState::Pressed;
+        else if (button && button == hovered_) state = ButtonState::Hovered;
         bool dial = img->filled && std::abs(size.x - size.y) < 1.f;
         size_t imageFirst = out.size();
         bool drawn = false;
@@ -443,6 +441,9 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
 void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     out.clear();
     trackAnimators(scenes, now);
+    // Looked up once a frame: which button the pointer holds down, and which the mouse is over.
+    pressed_ = Input::pointerHeld() ? UiPointer::topmostAt(scenes, Input::pointerPosition()) : nullptr;
+    hovered_ = hover && !Input::pointerHeld() ? UiPointer::topmostAt(scenes, *hover) : nullptr;
 
     Camera* cam = nullptr;
     const GameObject* camObj = mainCameraObject(scenes, cam);

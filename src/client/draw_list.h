@@ -16,6 +16,7 @@ class Animator;
 class Effect;
 class StarEffect;
 class GameObject;
+class Button;
 }  // namespace rs
 
 namespace rs::client {
@@ -141,6 +142,8 @@ private:
     std::map<const Animator*, AnimState> animators_;
     std::map<const StarEffect*, StarState> stars_;
     std::map<const Effect*, DecalState> decals_;
+    const Button* pressed_ = nullptr;  // valid during build() only
+    const Button* hovered_ = nullptr;
 };
 
 }  // namespace rs::client
