@@ -228,7 +228,7 @@ void DrawListBuilder::addStars(const GameObject* g, StarEffect& fx, double now, 
     }
 }
 
-void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, double now, std::vector<UiDraw>& out) {
+void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out) {
     auto* rt = g->getComponent<RectTransform>();
     Look look = lookFor(g, now);
     if (look.hidden) return;
@@ -486,7 +486,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                     if (!uiGroups.empty() && order < uiGroups.back().first) sorted = false;
                     uiGroups.push_back({order, {}});
                 }
-                addUiObject(g, scenes, now, uiGroups.back().second);
+                addUiObject(g, now, uiGroups.back().second);
             }
         }
     std::erase_if(decals_, [](const auto& kv) { return !kv.second.seen; });

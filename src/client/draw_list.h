@@ -133,7 +133,7 @@ private:
     AnimState* animState(const Animator* a);
     double triggerStarted(const Animator* a, const std::string& trigger) const;
     Look lookFor(const GameObject* g, double now) const;
-    void addUiObject(const GameObject* g, SceneManager& scenes, double now, std::vector<UiDraw>& out);
+    void addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out);
     void addStars(const GameObject* g, StarEffect& fx, double now, std::vector<UiDraw>& out);
     void addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, double now, DrawList& out) const;
     // The shake of a stand whose Animator got "Hit" lately, as a world transform (identity at rest).
