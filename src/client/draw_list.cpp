@@ -281,16 +281,19 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         bool dial = img->filled && std::abs(size.x - size.y) < 1.f;
         size_t imageFirst = out.size();
         bool drawn = false;
-        if (sl.digits.empty() && !sl.round && !dial && !img->sprite.empty()) {
+        if (sl.digits.empty() && !sl.round && !dial && !img->sprite.empty() && !isPlainSprite(img->sprite)) {
+            // A filled bar shows its empty track behind the share.
+            if (img->filled) push(rect(centre, size, {0.08f, 0.08f, 0.1f, 0.6f * c.a}));
             drawn = drawSprite(img->sprite, centre, size, c, out);
-            if (!drawn)
+            if (!drawn) {
+                if (img->filled) out.resize(imageFirst);
                 Log::warnOnce("sprite:" + img->sprite, "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");
-            else if (img->filled) {
+            } else if (img->filled) {
                 // A filled picture shows its share from the left.
                 float f = std::clamp(img->fillAmount, 0.f, 1.f);
                 glm::vec2 lo = centre - size * 0.5f;
-                for (size_t i = imageFirst; i < out.size(); ++i) clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
-                if (f <= 0.f) out.resize(imageFirst);
+                for (size_t i = imageFirst + 1; i < out.size(); ++i) clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
+                if (f <= 0.f) out.resize(imageFirst + 1);
             }
         }
         if (!drawn) {

@@ -30,8 +30,10 @@ public:
         half_ = a * 0.5f;
     }
     float halfWidth() const { return half_; }
-    // A square pen of side `side` (in this pen's units) centred at (x, y).
-    Pen sub(float x, float y, float side) const { return Pen(at({x, y}), glm::vec2(side * u_), 1.f, tint_, out_); }
+    // A pen `height` high (in this pen's units) and `aspect` times as wide, centred at (x, y).
+    Pen sub(float x, float y, float height, float aspect = 1.f) const {
+        return Pen(at({x, y}), glm::vec2(height * aspect, height) * u_, aspect, tint_, out_);
+    }
 
     void poly(std::initializer_list<V> pts, C col) { poly(std::vector<V>(pts), col); }
     void poly(const std::vector<V>& pts, C col) {
@@ -357,7 +359,7 @@ void buttonLook(Pen& p, C face, const std::string& word, bool checked) {
     bool marked = checked && w > 0.9f;
     if (marked) check(p, -w + 0.35f, 0.02f, 0.18f, rgb(1, 1, 1));
     float textX = marked ? 0.25f : 0.f;
-    p.text(word, textX, 0.02f, 2.f * w - 0.3f - 2.f * textX, 0.5f, rgb(1, 1, 1));
+    if (!word.empty()) p.text(word, textX, 0.02f, 2.f * w - 0.3f - 2.f * textX, 0.5f, rgb(1, 1, 1));
 }
 
 void lockedButton(Pen& p) {
@@ -375,14 +377,101 @@ void loadingBar(Pen& p, bool frame) {
         p.roundRect(-w, -0.5f, w, 0.5f, 0.5f, rgb(0.08f, 0.08f, 0.12f, 0.9f));
         return;
     }
-    p.roundRect(-w, -0.42f, w, 0.42f, 0.42f, rgb(0.2f, 0.75f, 0.3f));
-    p.roundRect(-w + 0.1f, 0.02f, w - 0.1f, 0.3f, 0.14f, rgb(0.55f, 0.95f, 0.6f, 0.8f));
+    p.roundRect(-w, -0.42f, w, 0.42f, 0.42f, rgb(0.9f, 0.9f, 0.9f));
+    p.roundRect(-w + 0.1f, 0.02f, w - 0.1f, 0.3f, 0.14f, rgb(1.f, 1.f, 1.f, 0.6f));
+}
+
+
+// ---- menu screens -----------------------------------------------------------------------------
+
+void background(Pen& p) {
+    float w = p.halfWidth();
+    // Sky in bands, lighter towards the horizon, then a grass floor with a far range of targets.
+    for (int i = 0; i < 8; ++i) {
+        float y0 = -0.1f + 0.075f * static_cast<float>(i), k = static_cast<float>(i) / 7.f;
+        p.rect(-w, y0, w, y0 + 0.076f, rgb(0.45f - 0.2f * k, 0.62f - 0.2f * k, 0.85f - 0.15f * k));
+    }
+    p.rect(-w, -0.5f, w, -0.1f, rgb(0.28f, 0.45f, 0.22f));
+    p.rect(-w, -0.14f, w, -0.1f, rgb(0.22f, 0.36f, 0.18f));
+    for (int i = 0; i < 7; ++i)
+        targetRings(p, -w + 2.f * w * (static_cast<float>(i) + 0.5f) / 7.f, -0.05f, std::min(0.05f, w / 8.f));
+}
+
+void panelNotice(Pen& p) {
+    float w = p.halfWidth();
+    p.roundRect(-w, -0.5f, w, 0.5f, 0.08f, rgb(0.95f, 0.72f, 0.2f, 0.95f));
+    p.roundRect(-w + 0.02f, -0.48f, w - 0.02f, 0.48f, 0.07f, rgb(0.08f, 0.1f, 0.2f, 0.96f));
+}
+
+// A button face with a picture at its left (its label sits in the middle).
+void iconButton(Pen& p, C face, const std::function<void(Pen&)>& icon) {
+    buttonLook(p, face, "", false);
+    float w = p.halfWidth();
+    if (w < 0.8f) {  // a square button: the picture is the whole face
+        Pen q = p.sub(0.f, 0.03f, std::min(0.7f, 1.7f * w));
+        icon(q);
+        return;
+    }
+    Pen q = p.sub(-w + 0.42f, 0.03f, 0.62f);
+    icon(q);
+}
+
+void playIcon(Pen& p) { p.poly({{-0.25f, 0.35f}, {0.38f, 0.f}, {-0.25f, -0.35f}}, rgb(1, 1, 1)); }
+
+void gearIcon(Pen& p) {
+    C white = rgb(1, 1, 1);
+    for (int i = 0; i < 8; ++i) {
+        float a = kPi * static_cast<float>(i) / 4.f;
+        V d(std::cos(a), std::sin(a));
+        p.line(d * 0.2f, d * 0.44f, 0.14f, white);
+    }
+    p.ring(0, 0, 0.12f, 0.34f, white);
+}
+
+void gridIcon(Pen& p) {
+    for (int i = 0; i < 4; ++i) {
+        float x = i % 2 ? 0.2f : -0.2f, y = i / 2 ? 0.2f : -0.2f;
+        p.roundRect(x - 0.16f, y - 0.16f, x + 0.16f, y + 0.16f, 0.05f, rgb(1, 1, 1));
+    }
+}
+
+void backIcon(Pen& p) {
+    C white = rgb(1, 1, 1);
+    p.poly({{-0.36f, 0.f}, {-0.02f, 0.3f}, {-0.02f, -0.3f}}, white);
+    p.rect(-0.06f, -0.1f, 0.34f, 0.1f, white);
+}
+
+void modeCard(Pen& p, C face, const std::function<void(Pen&)>& picture) {
+    float w = p.halfWidth();
+    p.roundRect(-w, -0.5f, w, 0.5f, 0.1f, shade(face, 0.55f));
+    p.roundRect(-w + 0.03f, -0.47f, w - 0.03f, 0.47f, 0.08f, face);
+    p.roundRect(-w + 0.06f, 0.1f, w - 0.06f, 0.44f, 0.06f, shade(face, 1.25f));
+    Pen q = p.sub(0.f, 0.27f, 0.36f);
+    picture(q);
+}
+
+void card(Pen& p, bool locked) {
+    float w = p.halfWidth();
+    C frame = locked ? rgb(0.3f, 0.3f, 0.34f) : rgb(0.95f, 0.75f, 0.25f);
+    p.roundRect(-w, -0.5f, w, 0.5f, 0.1f, frame);
+    p.roundRect(-w + 0.04f, -0.46f, w - 0.04f, 0.46f, 0.08f, locked ? rgb(0.16f, 0.16f, 0.2f) : rgb(0.2f, 0.3f, 0.5f));
+    if (locked) {
+        Pen q = p.sub(w - 0.2f, 0.3f, 0.3f);
+        lock(q);
+    }
+}
+
+void plainBar(Pen& p, float radius) {
+    float w = p.halfWidth();
+    p.roundRect(-w, -0.5f, w, 0.5f, radius, rgb(1, 1, 1));
 }
 
 using Drawing = std::function<void(Pen&)>;
 struct Entry {
     float aspect;  // <= 0: stretch with the rectangle
     Drawing draw;
+    // Plain shapes take the image colour; pictures keep their own palette and take only its alpha.
+    bool tinted = false;
 };
 
 const std::map<std::string, Entry>& drawings() {
@@ -417,8 +506,41 @@ const std::map<std::string, Entry>& drawings() {
             {"btn_selected", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.95f, 0.66f, 0.12f), "SELECTED", true); }}},
             {"btn_not_selected", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.3f, 0.38f, 0.5f), "SELECT", false); }}},
             {"btn_locked", {-1.f, lockedButton}},
-            {"loading_bar", {-1.f, [](Pen& p) { loadingBar(p, false); }}},
+            {"btn_select", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.3f, 0.38f, 0.5f), "SELECT", false); }}},
+            {"loading_bar", {-1.f, [](Pen& p) { loadingBar(p, false); }, true}},
             {"loading_frame", {-1.f, [](Pen& p) { loadingBar(p, true); }}},
+            {"stat_bar", {-1.f, [](Pen& p) { plainBar(p, 0.5f); }, true}},
+            {"menu_background", {-1.f, background}},
+            {"panel_notice", {-1.f, panelNotice}},
+            {"btn_play", {-1.f, [](Pen& p) { iconButton(p, rgb(0.2f, 0.7f, 0.3f), playIcon); }}},
+            {"btn_gun_shop", {-1.f, [](Pen& p) { iconButton(p, rgb(0.9f, 0.5f, 0.15f), [](Pen& q) { Pen g = q.sub(0.f, 0.f, 0.36f, 2.6f); revolver(g); }); }}},
+            {"btn_cannon_shop", {-1.f, [](Pen& p) {
+                 iconButton(p, rgb(0.7f, 0.25f, 0.18f), [](Pen& q) {
+                     cannonShape(q, 0.f, 0.08f, 0.6f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f), rgb(0.5f, 0.32f, 0.16f),
+                                 rgb(0.35f, 0.22f, 0.1f));
+                 });
+             }}},
+            {"btn_free_coins", {-1.f, [](Pen& p) { iconButton(p, rgb(0.85f, 0.6f, 0.1f), coin); }}},
+            {"btn_free_gems", {-1.f, [](Pen& p) { iconButton(p, rgb(0.45f, 0.3f, 0.8f), gem); }}},
+            {"btn_settings", {-1.f, [](Pen& p) { iconButton(p, rgb(0.35f, 0.4f, 0.5f), gearIcon); }}},
+            {"btn_rate_us", {-1.f, [](Pen& p) { iconButton(p, rgb(0.2f, 0.5f, 0.85f), [](Pen& q) { q.star(0, 0, 0.45f, rgb(1.f, 0.85f, 0.2f)); }); }}},
+            {"btn_more_games", {-1.f, [](Pen& p) { iconButton(p, rgb(0.2f, 0.6f, 0.65f), gridIcon); }}},
+            {"btn_back", {-1.f, [](Pen& p) { iconButton(p, rgb(0.35f, 0.4f, 0.5f), backIcon); }}},
+            {"btn_ok", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.2f, 0.68f, 0.28f), "", false); }}},
+            {"btn_cancel", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.8f, 0.22f, 0.2f), "", false); }}},
+            {"btn_gun_normal", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.3f, 0.38f, 0.5f), "", false); }}},
+            {"btn_gun_selected", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.95f, 0.66f, 0.12f), "", false); }}},
+            {"level_button", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.2f, 0.5f, 0.9f), "", false); }}},
+            {"mode_cannon", {-1.f, [](Pen& p) {
+                 modeCard(p, rgb(0.7f, 0.25f, 0.15f), [](Pen& q) {
+                     cannonShape(q, 0.f, 0.1f, 1.f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f), rgb(0.5f, 0.32f, 0.16f),
+                                 rgb(0.35f, 0.22f, 0.1f));
+                 });
+             }}},
+            {"mode_range", {-1.f, [](Pen& p) { modeCard(p, rgb(0.15f, 0.4f, 0.75f), [](Pen& q) { targetRings(q, 0, 0, 0.48f); }); }}},
+            {"mode_tournament", {-1.f, [](Pen& p) { modeCard(p, rgb(0.2f, 0.55f, 0.25f), [](Pen& q) { trophy(q, 0, 0, 0.55f); }); }}},
+            {"cannon_card_locked", {-1.f, [](Pen& p) { card(p, true); }}},
+            {"cannon_card_unlocked", {-1.f, [](Pen& p) { card(p, false); }}},
         };
         for (int i = 0; i < kCannonFinishes; ++i)
             t["cannon_" + std::to_string(i)] = {1.6f, [i](Pen& p) { cannon(p, i); }};
@@ -429,11 +551,14 @@ const std::map<std::string, Entry>& drawings() {
 
 }  // namespace
 
+bool isPlainSprite(const std::string& name) { return name == "top_bar" || name == "pin"; }
+
 bool drawSprite(const std::string& name, glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<UiDraw>& out) {
     const auto& table = drawings();
     auto it = table.find(name);
     if (it == table.end()) return false;
-    Pen pen(centre, size, it->second.aspect, tint, out);
+    glm::vec4 t = it->second.tinted ? tint : glm::vec4(1.f, 1.f, 1.f, tint.a);
+    Pen pen(centre, size, it->second.aspect, t, out);
     it->second.draw(pen);
     return true;
 }

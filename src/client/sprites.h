@@ -13,6 +13,9 @@ namespace rs::client {
 // multiplied by `tint`. False, and nothing appended, for a name without a drawing.
 bool drawSprite(const std::string& name, glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<UiDraw>& out);
 
+// Names the scenes give to plain coloured rectangles (bars, the dial's pin): no picture, no warning.
+bool isPlainSprite(const std::string& name);
+
 // The small lock a button that cannot be pressed wears in its top-right corner.
 void drawLockBadge(glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<UiDraw>& out);
 

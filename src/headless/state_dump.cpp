@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "ads/analytics_record.h"
 #include "engine/application.h"
 #include "engine/bindings.h"
 #include "engine/engine.h"
@@ -9,7 +10,6 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "platform/analytics_client.h"
 
 namespace rs {
 
@@ -50,7 +50,7 @@ nlohmann::json stateDocument(Engine& engine) {
     collectTexts(engine.scenes().persistent(), texts);
     collectTexts(engine.scenes().active(), texts);
     return {{"prefs", prefsJson(engine.prefs())},
-            {"events", AnalyticsClient::get().events()},
+            {"events", sentAnalyticsEvents()},
             {"log", Log::lines()},
             {"scene", engine.scenes().active().name()},
             {"timeScale", Time::timeScale()},

@@ -4,6 +4,8 @@
 #include "ads/firebase_manager.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
+#include "menu/menu_manager.h"
+#include "menu/on_level_select_game.h"
 #include "player/playercontroller.h"
 #include "scenes/scenes.h"
 #include "shooting/game_manager_outdoor.h"
@@ -22,6 +24,8 @@ void registerScriptClasses() {
     ClassDB::add<LevelEventManager>("LevelEventManager");
     ClassDB::add<playercontroller>("playercontroller");
     ClassDB::add<weaponselector>("weaponselector");
+    ClassDB::add<MenuManager>("MenuManager");
+    ClassDB::add<OnLevelSelectGame>("OnLevelSelectGame");
 }
 
 }  // namespace rs

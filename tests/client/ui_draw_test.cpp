@@ -35,7 +35,13 @@ using namespace rs::client;
 const char* kNamedSprites[] = {"coin", "gem", "lock", "star", "pause", "sound", "sound_on", "sound_off", "arrow_left",
                                "arrow_right", "header_cannon", "header_range", "header_tournament", "gun_revolver",
                                "gun_cq16", "gun_carbine", "gun_sniper", "btn_buy", "btn_equip", "btn_equipped",
-                               "btn_selected", "btn_not_selected", "btn_locked", "loading_bar", "loading_frame"};
+                               "btn_selected", "btn_not_selected", "btn_locked", "loading_bar", "loading_frame",
+                               // the menu's own
+                               "menu_background", "panel_notice", "btn_play", "btn_gun_shop", "btn_cannon_shop",
+                               "btn_free_coins", "btn_free_gems", "btn_settings", "btn_rate_us", "btn_more_games",
+                               "btn_back", "btn_ok", "btn_cancel", "btn_gun_normal", "btn_gun_selected", "level_button",
+                               "mode_cannon", "mode_range", "mode_tournament", "cannon_card_locked",
+                               "cannon_card_unlocked", "btn_select", "stat_bar"};
 
 // Every corner a draw covers (text boxes by their rectangle).
 void bounds(const UiDraw& d, glm::vec2& lo, glm::vec2& hi) {
@@ -57,7 +63,9 @@ TEST(Sprites, EveryNamedSpriteDrawsInsideItsRectangle) {
             std::vector<UiDraw> out;
             glm::vec2 centre(800, 500);
             ASSERT_TRUE(drawSprite(name, centre, size, glm::vec4(1.f), out)) << name;
-            EXPECT_GE(out.size(), name.rfind("btn_", 0) == 0 || name == "star" || name.rfind("loading", 0) == 0 ? 1u : 2u)
+            bool plain = name.rfind("btn_", 0) == 0 || name == "star" || name.rfind("loading", 0) == 0 ||
+                         name == "level_button" || name.find("bar") != std::string::npos;
+            EXPECT_GE(out.size(), plain ? 1u : 2u)
                 << name << " is more than a blot";
             for (const UiDraw& d : out) {
                 glm::vec2 lo, hi;
@@ -117,14 +125,18 @@ TEST(Sprites, FourGunsFourShapesOneCannonInTwentyFinishes) {
     EXPECT_FALSE(drawSprite("cannon_20", {0, 0}, {10, 10}, glm::vec4(1.f), out));
 }
 
-TEST(Sprites, TintMultipliesThePalette) {
-    std::vector<UiDraw> plain, tinted;
-    drawSprite("coin", {0, 0}, {100, 100}, glm::vec4(1.f), plain);
-    drawSprite("coin", {0, 0}, {100, 100}, glm::vec4(0.5f, 1.f, 1.f, 0.5f), tinted);
-    ASSERT_EQ(plain.size(), tinted.size());
-    for (size_t i = 0; i < plain.size(); ++i) {
-        EXPECT_FLOAT_EQ(tinted[i].color.r, plain[i].color.r * 0.5f);
-        EXPECT_FLOAT_EQ(tinted[i].color.a, plain[i].color.a * 0.5f);
+TEST(Sprites, PicturesKeepTheirPaletteBarsTakeTheImageColour) {
+    glm::vec4 tint(0.5f, 1.f, 1.f, 0.5f);
+    for (const char* name : {"coin", "stat_bar"}) {
+        std::vector<UiDraw> plain, tinted;
+        drawSprite(name, {0, 0}, {100, 100}, glm::vec4(1.f), plain);
+        drawSprite(name, {0, 0}, {100, 100}, tint, tinted);
+        ASSERT_EQ(plain.size(), tinted.size());
+        bool bar = std::string(name) == "stat_bar";
+        for (size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_FLOAT_EQ(tinted[i].color.r, plain[i].color.r * (bar ? 0.5f : 1.f)) << name;
+            EXPECT_FLOAT_EQ(tinted[i].color.a, plain[i].color.a * 0.5f) << name << ": alpha always applies";
+        }
     }
 }
 
@@ -254,14 +266,17 @@ TEST_F(Screen, FilledPictureShowsItsShareFromTheLeft) {
     Image* bar = kit::image(scene(), canvas, "Bar", {0, 0}, {1000, 40}, "loading_bar", {}, true);
     bar->fillAmount = 0.3f;
     build();
-    ASSERT_FALSE(list.ui.empty());
-    for (const UiDraw& d : list.ui) {
-        ASSERT_TRUE(d.clipped);
-        EXPECT_EQ(d.clipLo, glm::vec2(460, 520));
-        EXPECT_EQ(d.clipHi, glm::vec2(760, 560));
+    ASSERT_GE(list.ui.size(), 2u);
+    // The empty track first, whole, then the bar clipped to its share.
+    EXPECT_FALSE(list.ui[0].clipped);
+    EXPECT_EQ(list.ui[0].size, glm::vec2(1000, 40));
+    for (size_t i = 1; i < list.ui.size(); ++i) {
+        ASSERT_TRUE(list.ui[i].clipped);
+        EXPECT_EQ(list.ui[i].clipLo, glm::vec2(460, 520));
+        EXPECT_EQ(list.ui[i].clipHi, glm::vec2(760, 560));
     }
     bar->fillAmount = 0.f;
-    EXPECT_TRUE(build().ui.empty());
+    EXPECT_EQ(build().ui.size(), 1u) << "only the track";
 }
 
 // ---- scenery -----------------------------------------------------------------------------------
