@@ -7,8 +7,17 @@ ringshot=$1 checker=$2 dir=$3 out=$4
 mkdir -p "$out"
 rm -f "$out"/menu*.png
 export LIBGL_ALWAYS_SOFTWARE=1
+# xvfb-run -a can lose the race for a display number to another X server starting on the machine;
+# such a run finds no display, so it is tried again.
 shot() {
-  xvfb-run -a -s "-screen 0 1280x720x24" "$ringshot" --start MainMenu --prefs :memory: --quiet "$@"
+  for attempt in 1 2 3; do
+    if xvfb-run -a -s "-screen 0 1280x720x24" "$ringshot" --start MainMenu --prefs :memory: --quiet "$@"; then
+      return 0
+    fi
+    echo "attempt $attempt failed" >&2
+    sleep 1
+  done
+  return 1
 }
 shot --screenshot "$out/menu.png" --frames 10
 shot --script "$dir/menu/level_list.txt" --screenshot "$out/menu_level_list.png"
