@@ -1,6 +1,6 @@
-// Frame cost of the desktop client: the main menu, range and tournament level 1 at 1280x720,
+// Frame cost of the desktop client: the main menu, range and tournament level 1 at 1920x1080,
 // drawn (and waited for) every frame, against the same frames' game update alone. Needs a display; run it as
-//   tests/client/xvfb.sh env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
+//   XVFB_SCREEN=1920x1080x24 tests/client/xvfb.sh env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +62,8 @@ void run(benchmark::State& state, Screen screen, bool draw) {
         std::string error;
         rs::ClientOptions co;
         co.vsync = false;
+        co.width = 1920;  // the reference size the frame budget is set for
+        co.height = 1080;
         if (!client.open(co, error)) {
             state.SkipWithError(("no window: " + error).c_str());
             return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/animator.h"
@@ -14,7 +15,9 @@
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
 #include "engine/ui_pointer.h"
+#include "client/hud_look.h"
 #include "client/sprites.h"
+#include "kit/gun.h"
 
 namespace rs::client {
 
@@ -160,6 +163,66 @@ void DrawListBuilder::trackAnimators(SceneManager& scenes, double now) {
     std::erase_if(stars_, [](const auto& kv) { return !kv.second.seen; });
 }
 
+void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, double now) {
+    aim_ = Aim{};
+    for (auto& [k, st] : guns_) st.seen = false;
+    static const char* const kModels[] = {"Revolver", "CQ16", "Carbine", "Sniper"};
+    if (camera)
+        for (Scene* s : {&scenes.active(), &scenes.persistent()})
+            for (auto& o : s->objects()) {
+                Gun* gun = o->getComponent<Gun>();
+                if (!gun || !o->activeInHierarchy() || !o->transform.isChildOf(&camera->transform)) continue;
+                GunState& st = guns_[gun];
+                if (st.ref.get() != gun) st = GunState{Ref<Gun>(gun), gun->currentammo, -1e9, 0.f, now, false};
+                st.seen = true;
+                if (gun->currentammo < st.ammo) st.shotAt = now;  // a round left: the shot's frame
+                st.ammo = gun->currentammo;
+                float step = static_cast<float>(now - st.last) / kAimSeconds;
+                st.raised = std::clamp(st.raised + (gun->aiming ? step : -step), 0.f, 1.f);
+                st.last = now;
+                if (aim_.gun) continue;  // one gun in hand
+                aim_.gun = gun;
+                for (int i = 0; i < 4; ++i)
+                    if (o->name == kModels[i]) aim_.model = i;
+                aim_.raised = st.raised;
+                aim_.shotAt = st.shotAt;
+                aim_.kick = std::clamp(1.f - static_cast<float>(now - st.shotAt) / kKickSeconds, 0.f, 1.f);
+                aim_.scoped = aim_.model == 3 && st.raised > 0.85f && !gun->reloading;
+            }
+    std::erase_if(guns_, [](const auto& kv) { return !kv.second.seen; });
+}
+
+bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::vec2 size, std::vector<UiDraw>& out) const {
+    const GameObject* parent = g->parent();
+    if (g->name == "HUD" && aim_.gun) {
+        // Under every HUD piece, over the view.
+        if (aim_.scoped) drawScope(out);
+        else drawCrosshair({960.f, 540.f}, 1.f - aim_.raised, aim_.kick, out);
+        return false;
+    }
+    if (!parent || parent->name != "HUD") return false;
+    if (g->name == "FireArea") {
+        // A round button where the veil was, the auto-fire share around it.
+        float dial = 0.f;
+        for (Transform* c : parent->transform.children())
+            if (c->gameObject()->name == "AutoFireDial")
+                if (Image* img = c->gameObject()->getComponent<Image>(); img && c->gameObject()->activeInHierarchy())
+                    dial = img->fillAmount;
+        auto* button = g->getComponent<Button>();
+        bool held = (button && button == pressed_) || (aim_.gun && aim_.gun->aiming);
+        drawFireButton(centre, std::min(140.f, std::min(size.x, size.y) * 0.3f), dial, held, out);
+        return true;
+    }
+    // The dial is drawn around the fire button.
+    if (g->name == "AutoFireDial" || g->name == "WatchDial" || g->name == "TimerPin" || g->name == "AutoFireSlider")
+        return true;
+    if (g->name == "HealthText") {
+        if (Text* t = g->getComponent<Text>()) drawHealthBar(centre, std::strtof(t->text.c_str(), nullptr) / 100.f, out);
+        return false;
+    }
+    return false;
+}
+
 double DrawListBuilder::triggerStarted(const Animator* a, const std::string& trigger) const {
     auto it = animators_.find(a);
     if (it == animators_.end()) return -1e9;
@@ -241,6 +304,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         centre = look.pivot + (centre - look.pivot) * look.scale;
         size *= look.scale;
     }
+    if (addHudPiece(g, centre, size, out)) return;
     Tint tint;
     // The newest hit-list entry grows and glows when "hit" fires on the list.
     if (const GameObject* list = g->parent()) {
@@ -313,8 +377,29 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
                 float f = std::clamp(img->fillAmount, 0.f, 1.f);
                 d.center.x = centre.x - size.x * 0.5f + size.x * f * 0.5f;
                 d.size.x = size.x * f;
+                if (img->sprite == "top_bar") {
+                    // The clock's bar: a rounded track with its share.
+                    float r = size.y * 0.5f;
+                    push(roundedRect(centre, size + glm::vec2(8.f), r + 4.f, {0.f, 0.f, 0.f, 0.45f * c.a}));
+                    d.radius = r;
+                }
             } else if (sl.round) {
+                // A badge: a drop shadow, the disc, a light rim.
+                float r = std::min(size.x, size.y) * 0.5f;
+                UiDraw shadow = d;
+                shadow.kind = UiKind::Pie;
+                shadow.center += glm::vec2(0.f, -r * 0.08f);
+                shadow.size *= 1.06f;
+                shadow.color = {0.f, 0.f, 0.f, 0.35f * c.a};
+                push(shadow);
                 d.kind = UiKind::Pie;
+                push(d);
+                ring(centre, r * 0.86f, r * 0.94f, 1.f, {1.f, 1.f, 1.f, 0.75f * c.a}, out);
+                d.kind = UiKind::Pie;
+                d.size *= 0.7f;
+                d.color = {glm::min(glm::vec3(c) * 1.15f + 0.05f, glm::vec3(1.f)), c.a};
+            } else if (img->sprite.empty() && size.x >= 40.f && size.y >= 40.f && size.x < 1900.f) {
+                d.radius = std::min(28.f, std::min(size.x, size.y) * 0.2f);  // panels and buttons
             }
             push(d);
         }
@@ -420,6 +505,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
     if (auto it = mr.materialFloats.find(kDissolveParam); it != mr.materialFloats.end() && std::isfinite(it->second))
         dissolve = std::clamp(it->second, -1.f, 1.f);
     if (dissolve <= -1.f) return;  // dissolved away
+    if (underCamera && aim_.scoped) return;  // the scope's view has no gun in it
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
     auto add = [&](MeshShape shape, const glm::mat4& m) { list.push_back({shape, m, color, dissolve}); };
@@ -458,6 +544,8 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
         out.nearClip = cam->nearClip;
         out.farClip = cam->farClip;
     }
+    trackGun(scenes, camObj, now);
+    if (aim_.scoped) out.fieldOfView /= kScopeZoom;
 
     for (auto& [k, st] : decals_) st.seen = false;
     std::vector<std::pair<int, std::vector<UiDraw>>> uiGroups;

@@ -17,6 +17,7 @@ class Effect;
 class StarEffect;
 class GameObject;
 class Button;
+class Gun;
 }  // namespace rs
 
 namespace rs::client {
@@ -57,6 +58,7 @@ struct UiDraw {
     float fontSize = 36.f;  // Text: reference pixels, as laid out
     float scale = 1.f;      // Text: drawn this much larger (animations), without a new font size
     std::vector<glm::vec2> points;  // Poly: a convex outline, reference pixels
+    float radius = 0.f;             // Rect: rounded corners of this radius (reference pixels)
     // Drawn only inside this rectangle (lower-left, upper-right corners) when set: a scrolling
     // list's viewport, a filled image's share.
     bool clipped = false;
@@ -104,6 +106,21 @@ public:
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;
 
+    static constexpr float kAimSeconds = 0.15f;    // the gun rising to the eye
+    static constexpr float kKickSeconds = 0.18f;   // recoil and muzzle flash after a shot
+    static constexpr float kScopeZoom = 4.f;       // the sniper's scope narrows the view this much
+
+    // The gun in hand as drawn this frame (none outside the level scenes).
+    struct Aim {
+        const Gun* gun = nullptr;
+        int model = 0;        // 0 revolver, 1 CQ16, 2 carbine, 3 sniper
+        float raised = 0.f;   // 0 at the hip, 1 aimed
+        float kick = 0.f;     // 1 on the shot's frame, fading to 0
+        bool scoped = false;  // the sniper's scope fills the view
+        double shotAt = -1e9;
+    };
+    const Aim& aim() const { return aim_; }
+
 private:
     struct AnimState {
         Ref<Animator> ref;
@@ -122,6 +139,14 @@ private:
         double born = 0;
         bool seen = false;
     };
+    struct GunState {
+        Ref<Gun> ref;
+        int ammo = 0;
+        double shotAt = -1e9;
+        float raised = 0.f;
+        double last = 0;
+        bool seen = false;
+    };
     struct Look {
         float scale = 1.f;
         glm::vec2 pivot{0.f};
@@ -130,6 +155,9 @@ private:
     };
 
     void trackAnimators(SceneManager& scenes, double now);
+    void trackGun(SceneManager& scenes, const GameObject* camera, double now);
+    // The HUD's own pieces in place of some objects' plain looks; true when `g` is drawn here.
+    bool addHudPiece(const GameObject* g, glm::vec2 centre, glm::vec2 size, std::vector<UiDraw>& out) const;
     AnimState* animState(const Animator* a);
     double triggerStarted(const Animator* a, const std::string& trigger) const;
     Look lookFor(const GameObject* g, double now) const;
@@ -142,6 +170,8 @@ private:
     std::map<const Animator*, AnimState> animators_;
     std::map<const StarEffect*, StarState> stars_;
     std::map<const Effect*, DecalState> decals_;
+    std::map<const Gun*, GunState> guns_;
+    Aim aim_;
     const Button* pressed_ = nullptr;  // valid during build() only
     const Button* hovered_ = nullptr;
 };

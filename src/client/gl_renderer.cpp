@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -300,7 +301,25 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
                     fan(d.points.front(), rim, d.color);
                 }
                 break;
-            case UiKind::Rect: quad(d.center, d.size, d.color, 0); break;
+            case UiKind::Rect: {
+                float r = std::min({d.radius, d.size.x * 0.5f, d.size.y * 0.5f});
+                if (r < 0.5f) {
+                    quad(d.center, d.size, d.color, 0);
+                    break;
+                }
+                // Rounded: a fan around the centre, five steps a corner.
+                glm::vec2 h = d.size * 0.5f - r;
+                const glm::vec2 corners[4] = {{h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}, {h.x, -h.y}};
+                rim.clear();
+                for (int k = 0; k < 4; ++k)
+                    for (int i = 0; i <= 5; ++i) {
+                        float a = kPi * 0.5f * (static_cast<float>(k) + static_cast<float>(i) / 5.f);
+                        rim.push_back(d.center + corners[k] + glm::vec2(std::cos(a), std::sin(a)) * r);
+                    }
+                rim.push_back(rim.front());
+                fan(d.center, rim, d.color);
+                break;
+            }
             case UiKind::Pie: {
                 // Clockwise from twelve o'clock, as a dial fills.
                 int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));

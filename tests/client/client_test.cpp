@@ -376,8 +376,24 @@ TEST_F(RangeFrame, FilledImagesShowTheirShare) {
     auto* dial = find("HUD/AutoFireDial")->getComponent<Image>();
     find("HUD/AutoFireDial")->setActive(true);
     glm::vec2 bc = barRect->screenCenter(), bs = barRect->size;
-    auto* dialRect = find("HUD/AutoFireDial")->getComponent<RectTransform>();
-    glm::vec2 dc = dialRect->screenCenter();
+    glm::vec2 fire = find("HUD/FireArea")->getComponent<RectTransform>()->screenCenter();
+    // The auto-fire dial is drawn as an arc around the fire button: its pieces, and how far round it runs.
+    auto dialArc = [&](float& turn) {
+        int pieces = 0;
+        turn = 0.f;
+        for (const UiDraw& d : list.ui)
+            if (d.kind == UiKind::Poly && d.color.r > 0.9f && d.color.g > 0.5f && d.color.g < 0.7f && d.color.b < 0.2f) {
+                ++pieces;
+                EXPECT_LT(glm::distance(d.center, fire), 200.f) << "around the fire button";
+                for (glm::vec2 p : d.points) {
+                    // Clockwise from twelve o'clock, as a share of the turn.
+                    float a = std::atan2(p.x - fire.x, p.y - fire.y);
+                    if (a < -1e-3f) a += 2.f * 3.14159265f;
+                    turn = std::max(turn, a / (2.f * 3.14159265f));
+                }
+            }
+        return pieces;
+    };
     struct Case {
         float fill;
     } cases[] = {{0.25f}, {1.f}, {0.6f}};
@@ -388,21 +404,60 @@ TEST_F(RangeFrame, FilledImagesShowTheirShare) {
         // Left to right: the left edge stays, the width is the share.
         auto r = uiAt({bc.x - bs.x * 0.5f + bs.x * k.fill * 0.5f, bc.y}, {bs.x * k.fill, bs.y});
         EXPECT_EQ(r.size(), 1u) << k.fill;
-        int pies = 0;
-        for (const UiDraw& d : list.ui)
-            if (d.kind == UiKind::Pie && near(d.center, dc, 0.5f) && near(d.size, dialRect->size, 0.5f)) {
-                ++pies;
-                EXPECT_FLOAT_EQ(d.fill, k.fill);
-            }
-        EXPECT_EQ(pies, 1) << "a square dial fills around";
+        float turn = 0.f;
+        EXPECT_GT(dialArc(turn), 0) << k.fill;
+        EXPECT_NEAR(turn, k.fill, 0.03f) << "the dial runs round as far as its share";
     }
     bar->fillAmount = 0.f;
     dial->fillAmount = 0.f;
     build(0);
-    for (const UiDraw& d : list.ui) {
-        EXPECT_FALSE(d.kind == UiKind::Pie && near(d.center, dc, 0.5f)) << "an empty dial draws nothing";
-        EXPECT_FALSE(d.kind == UiKind::Rect && d.size.x <= 0.f);
-    }
+    float turn = 0.f;
+    EXPECT_EQ(dialArc(turn), 0) << "an empty dial draws nothing";
+    for (const UiDraw& d : list.ui) EXPECT_FALSE(d.kind == UiKind::Rect && d.size.x <= 0.f);
+}
+
+// The crosshair's right arm: a white bar on the centre row, right of the centre; how far out it sits.
+float crosshairGap(const DrawList& list) {
+    float gap = -1.f;
+    for (const UiDraw& d : list.ui)
+        if (d.kind == UiKind::Rect && d.color == glm::vec4(1.f, 1.f, 1.f, 0.95f) && std::abs(d.center.y - 540.f) < 1.f &&
+            d.center.x > 960.f && d.center.x < 1100.f)
+            gap = d.center.x - 960.f;
+    return gap;
+}
+
+TEST_F(RangeFrame, CrosshairTightensWhileAimingAndTheSniperScopes) {
+    Gun* gun = weaponselector::instance->current();
+    ASSERT_NE(gun, nullptr);
+    build(0);
+    float rest = crosshairGap(list);
+    ASSERT_GT(rest, 0.f) << "a crosshair at the centre";
+    gun->aiming = true;
+    build(0.05);
+    build(0.5);
+    float aimed = crosshairGap(list);
+    EXPECT_GT(aimed, 0.f);
+    EXPECT_LT(aimed, rest - 15.f) << "it closes in while aiming";
+    EXPECT_FLOAT_EQ(list.fieldOfView, find("MainCamera")->getComponent<Camera>()->fieldOfView) << "no zoom but the scope's";
+    gun->aiming = false;
+
+    // The sniper aimed: the view narrows, a black mask with a round window, no crosshair, no gun.
+    weaponselector::instance->guns[0]->gameObject()->setActive(false);
+    Gun* sniper = weaponselector::instance->guns[3].get();
+    sniper->gameObject()->setActive(true);
+    sniper->aiming = true;
+    build(1.0);
+    build(1.5);
+    EXPECT_LT(list.fieldOfView, find("MainCamera")->getComponent<Camera>()->fieldOfView * 0.5f);
+    EXPECT_TRUE(list.viewModel.empty());
+    EXPECT_LT(crosshairGap(list), 0.f);
+    int mask = 0;
+    for (const UiDraw& d : list.ui)
+        if (d.kind == UiKind::Poly && d.color == glm::vec4(0.f, 0.f, 0.f, 1.f)) {
+            ++mask;
+            for (glm::vec2 p : d.points) EXPECT_GT(glm::distance(p, glm::vec2(960.f, 540.f)), 400.f) << "the window is clear";
+        }
+    EXPECT_GT(mask, 20);
 }
 
 TEST_F(RangeFrame, ButtonsGreyWhenNotInteractable) {
