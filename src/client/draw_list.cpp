@@ -62,6 +62,27 @@ bool decalFor(const std::string& kind, Decoration& d) {
     return true;
 }
 
+Surface surfaceOf(const GameObject* g) {
+    if (g->tag == "wood") return Surface::Wood;
+    if (g->tag == "concrete") return Surface::Concrete;
+    if (g->tag == "metal") return Surface::Metal;
+    if (g->name == "Ground") return Surface::Grass;
+    return Surface::Plain;
+}
+
+// Indoors the hall's lamps are the light: from overhead, no sky, a dim haze.
+Atmosphere atmosphereOf(SceneManager& scenes) {
+    Atmosphere a;
+    if (scenes.active().find("Hall")) {
+        a.sun = glm::normalize(glm::vec3(0.25f, 0.9f, -0.35f));
+        a.sunColor = {1.f, 0.93f, 0.8f};
+        a.skyHorizon = {0.16f, 0.15f, 0.15f};
+        a.fogDensity = 0.012f;
+        a.sky = false;
+    }
+    return a;
+}
+
 const GameObject* mainCameraObject(SceneManager& scenes, Camera*& cam) {
     for (Scene* s : {&scenes.active(), &scenes.persistent()})
         for (auto& o : s->objects()) {
@@ -508,7 +529,8 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
     if (underCamera && aim_.scoped) return;  // the scope's view has no gun in it
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
-    auto add = [&](MeshShape shape, const glm::mat4& m) { list.push_back({shape, m, color, dissolve}); };
+    Surface surface = surfaceOf(g);
+    auto add = [&](MeshShape shape, const glm::mat4& m) { list.push_back({shape, m, color, dissolve, surface}); };
     switch (mr.shape) {
         case MeshShape::Box: add(MeshShape::Box, glm::scale(world, s)); break;
         case MeshShape::Sphere: add(MeshShape::Sphere, glm::scale(world, glm::vec3(s.x))); break;
@@ -545,6 +567,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
         out.farClip = cam->farClip;
     }
     trackGun(scenes, camObj, now);
+    out.atmosphere = atmosphereOf(scenes);
     if (aim_.scoped) out.fieldOfView /= kScopeZoom;
 
     for (auto& [k, st] : decals_) st.seen = false;

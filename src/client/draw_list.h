@@ -22,12 +22,16 @@ class Gun;
 
 namespace rs::client {
 
+// What a surface is made of: the detail texture the shader lays over its colour.
+enum class Surface { Plain, Wood, Concrete, Grass, Metal };
+
 // Capsules arrive split into a tube and two spheres; the renderer never sees MeshShape::Capsule.
 struct MeshDraw {
     MeshShape shape = MeshShape::Box;
     glm::mat4 model{1.f};  // unit mesh to world
     glm::vec4 color{1.f};
     float dissolve = 1.f;  // 1 whole, -1 gone; in between the shader eats it away with a glowing edge
+    Surface surface = Surface::Plain;
 };
 
 // The material value a dissolve shader reads.
@@ -65,8 +69,18 @@ struct UiDraw {
     glm::vec2 clipLo{0.f}, clipHi{0.f};
 };
 
+// The light and air of the scene: the sun (towards it, world space), the sky and the fog.
+struct Atmosphere {
+    glm::vec3 sun = glm::normalize(glm::vec3(0.45f, 0.62f, -0.64f));  // over the shooter's shoulder
+    glm::vec3 sunColor{1.f, 0.95f, 0.85f};
+    glm::vec3 skyTop{0.22f, 0.45f, 0.8f}, skyHorizon{0.72f, 0.82f, 0.92f};
+    float fogDensity = 0.006f;  // per metre; the fog takes the horizon's colour
+    bool sky = true;            // false indoors: the hall hides it
+};
+
 struct DrawList {
     bool hasCamera = false;
+    Atmosphere atmosphere;
     glm::vec3 eye{0.f};
     glm::mat4 view{1.f};  // world to camera, looking down the camera's -z (GL convention)
     float fieldOfView = 60.f, nearClip = 0.05f, farClip = 1000.f;

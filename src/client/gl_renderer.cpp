@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "client/meshes.h"
+#include "client/surface_textures.h"
 #include "client/text_cache.h"
 
 namespace rs::client {
@@ -31,16 +32,28 @@ void main() {
 }
 )";
 
-// One sun, a sky-and-ground ambient and up to 8 point lights; both faces lit alike (planes are
-// single quads). A dissolve below 1 eats the surface away along world-space noise, with a
-// glowing rim where it is about to go.
+// The sun with a shadow map (four filtered taps: soft edges for little), a sky-and-ground
+// hemisphere, up to 8 point lights; both faces lit alike (planes are single quads). Colours are
+// authored in sRGB: lit in linear light, written back encoded. A surface's detail texture is laid
+// on world space along the face's main axis. Far things sink into the fog. A dissolve below 1
+// eats the surface away along world-space noise, with a glowing rim where it is about to go.
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLight;
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uEye;
 uniform int uUnlit;
 uniform float uDissolve;
+uniform int uSurface;
+uniform int uShadowOn;
+uniform mat4 uShadowMat;
+uniform sampler2DShadow uShadow;
+uniform sampler2DArray uDetail;
 uniform int uLightCount;
 uniform vec3 uLightPos[8];
 uniform vec3 uLightColor[8];
@@ -59,6 +72,17 @@ float noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+float sunShadow(vec3 n) {
+    vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
+    vec3 q = s.xyz * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    vec2 t = 1.2 / vec2(textureSize(uShadow, 0));
+    float lit = texture(uShadow, vec3(q.xy + vec2(-t.x, -t.y), q.z - 0.0015));
+    lit += texture(uShadow, vec3(q.xy + vec2(t.x, -t.y), q.z - 0.0015));
+    lit += texture(uShadow, vec3(q.xy + vec2(-t.x, t.y), q.z - 0.0015));
+    lit += texture(uShadow, vec3(q.xy + vec2(t.x, t.y), q.z - 0.0015));
+    return lit * 0.25;
+}
 void main() {
     vec3 glow = vec3(0.0);
     if (uDissolve < 0.999) {
@@ -70,8 +94,17 @@ void main() {
     if (uUnlit != 0) { frag = uColor; return; }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    vec3 albedo = uColor.rgb;
+    if (uSurface > 0) {
+        vec3 a = abs(n);
+        vec2 uv = a.y > max(a.x, a.z) ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
+        float scale = uSurface == 3 ? 0.35 : (uSurface == 1 ? 0.6 : 0.25);
+        albedo *= 0.6 + 0.8 * texture(uDetail, vec3(uv * scale, float(uSurface - 1))).r;
+    }
+    albedo *= albedo;  // to linear, near enough
     float sun = max(dot(n, uLight), 0.0);
-    vec3 ambient = mix(vec3(0.30, 0.29, 0.28), vec3(0.50, 0.52, 0.56), 0.5 + 0.5 * n.y);
+    if (uShadowOn != 0 && sun > 0.0) sun *= sunShadow(n);
+    vec3 ambient = mix(vec3(0.08, 0.075, 0.07), uSkyColor * 0.36, 0.5 + 0.5 * n.y);
     vec3 point = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l = uLightPos[i] - vWorld;
@@ -79,7 +112,50 @@ void main() {
         float fall = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
         point += uLightColor[i] * fall * fall * max(dot(n, l / max(d, 1e-4)), 0.0);
     }
-    frag = vec4(uColor.rgb * (ambient + 0.6 * sun + point) + glow, uColor.a);
+    vec3 c = sqrt(albedo * (ambient + uSunColor * sun * 1.15 + point * 0.6)) + glow;
+    float fog = 1.0 - exp(-uFogDensity * length(vWorld - uEye));
+    frag = vec4(mix(c, uFogColor, fog), uColor.a);
+}
+)";
+
+// Only depth, from the sun.
+const char* kShadowVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+const char* kShadowFs = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind everything: a gradient from the horizon up, the sun's disc and glow. One
+// triangle over the screen at the far plane, so only what nothing covers is shaded.
+const char* kSkyVs = R"(#version 330 core
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = w.xyz / w.w - uEye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyFs = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uLight;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSunColor;
+out vec4 frag;
+void main() {
+    vec3 d = normalize(vDir);
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 c = mix(uSkyHorizon, uSkyTop, sqrt(up));
+    if (d.y < 0.0) c = mix(uSkyHorizon, uSkyHorizon * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));
+    float s = max(dot(d, uLight), 0.0);
+    c += uSunColor * (pow(s, 600.0) * 2.0 + pow(s, 12.0) * 0.25);
+    frag = vec4(c, 1.0);
 }
 )";
 
@@ -162,6 +238,12 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(uiProgram_);
+    glDeleteProgram(shadowProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteTextures(1, &detailTex_);
+    glDeleteVertexArrays(1, &emptyVao_);
 }
 
 GlRenderer::Mesh GlRenderer::upload(const MeshData& data) {
@@ -201,6 +283,68 @@ bool GlRenderer::init(std::string& error) {
     uLightPos_ = glGetUniformLocation(meshProgram_, "uLightPos");
     uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
     uLightRange_ = glGetUniformLocation(meshProgram_, "uLightRange");
+    uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
+    uSkyColor_ = glGetUniformLocation(meshProgram_, "uSkyColor");
+    uFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
+    uFogDensity_ = glGetUniformLocation(meshProgram_, "uFogDensity");
+    uEye_ = glGetUniformLocation(meshProgram_, "uEye");
+    uSurface_ = glGetUniformLocation(meshProgram_, "uSurface");
+    uShadowOn_ = glGetUniformLocation(meshProgram_, "uShadowOn");
+    uShadowMat_ = glGetUniformLocation(meshProgram_, "uShadowMat");
+    glUseProgram(meshProgram_);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uShadow"), 1);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uDetail"), 2);
+    glUseProgram(0);
+
+    shadowProgram_ = link(kShadowVs, kShadowFs, error);
+    if (!shadowProgram_) return false;
+    uShadowMvp_ = glGetUniformLocation(shadowProgram_, "uMvp");
+    skyProgram_ = link(kSkyVs, kSkyFs, error);
+    if (!skyProgram_) return false;
+    uSkyInv_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
+    uSkyEye_ = glGetUniformLocation(skyProgram_, "uEye");
+    uSkyLight_ = glGetUniformLocation(skyProgram_, "uLight");
+    uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
+    uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
+    uSkySun_ = glGetUniformLocation(skyProgram_, "uSunColor");
+    glGenVertexArrays(1, &emptyVao_);
+
+    // The shadow map: depth compared in the lookup, filtered (each tap a 2x2 blend).
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) {
+        error = "the shadow map's frame buffer is incomplete";
+        return false;
+    }
+
+    // The surfaces' detail, made from noise.
+    std::vector<uint8_t> detail = makeSurfaceTextures();
+    glGenTextures(1, &detailTex_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kDetailSize, kDetailSize, kDetailLayers, 0, GL_RED, GL_UNSIGNED_BYTE, detail.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
     uUiProj_ = glGetUniformLocation(uiProgram_, "uProj");
     uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
     uUiTex_ = glGetUniformLocation(uiProgram_, "uTex");
@@ -250,6 +394,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
         glUniform1f(uDissolve_, d.dissolve);
+        glUniform1i(uSurface_, static_cast<int>(d.surface));
         // A plane is one-sided geometry seen from both sides.
         if (d.shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
         glBindVertexArray(m.vao);
@@ -403,8 +548,69 @@ void GlRenderer::setLights(const std::vector<LightDraw>& lights) {
     glUniform1fv(uLightRange_, static_cast<GLsizei>(kMaxLights), range);
 }
 
+glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
+    // A square of the world ahead of the eye, seen from the sun.
+    constexpr float kReach = 30.f;
+    glm::vec3 forward = glm::vec3(glm::inverse(list.view) * glm::vec4(0.f, 0.f, -1.f, 0.f));
+    forward.y = 0.f;
+    forward = glm::length(forward) > 1e-3f ? glm::normalize(forward) : glm::vec3(0.f, 0.f, 1.f);
+    glm::vec3 centre = list.eye + forward * (kReach * 0.6f);
+    centre.y = 0.f;
+    glm::vec3 sun = list.atmosphere.sun;
+    glm::vec3 up = std::abs(sun.y) > 0.95f ? glm::vec3(0.f, 0.f, 1.f) : glm::vec3(0.f, 1.f, 0.f);
+    glm::mat4 lightView = glm::lookAt(centre + sun * 60.f, centre, up);
+    glm::mat4 lightProj = glm::ortho(-kReach, kReach, -kReach, kReach, 1.f, 140.f);
+    glm::mat4 shadowMat = lightProj * lightView;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(shadowProgram_);
+    // What hangs overhead (a ceiling, its beams and lamps) would shade the whole hall: it casts none.
+    float overhead = list.eye.y + 1.5f;
+    for (const MeshDraw& d : list.opaque) {
+        if (d.dissolve < 0.999f) continue;
+        glm::vec3 lowest = glm::vec3(d.model * glm::vec4(0.f, -0.5f, 0.f, 1.f));
+        glm::vec3 middle = glm::vec3(d.model[3]);
+        if (std::min(lowest.y, middle.y) > overhead) continue;
+        glm::mat4 mvp = shadowMat * d.model;
+        glUniformMatrix4fv(uShadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+        const Mesh& m = meshFor(d.shape);
+        glBindVertexArray(m.vao);
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    return shadowMat;
+}
+
+void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
+    const Atmosphere& a = list.atmosphere;
+    glUseProgram(skyProgram_);
+    glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(uSkyInv_, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(uSkyEye_, 1, glm::value_ptr(list.eye));
+    glUniform3fv(uSkyLight_, 1, glm::value_ptr(a.sun));
+    glUniform3fv(uSkyTop_, 1, glm::value_ptr(a.skyTop));
+    glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(a.skyHorizon));
+    glUniform3fv(uSkySun_, 1, glm::value_ptr(a.sunColor));
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
     if (!ready_) return;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glm::mat4 shadowMat(1.f);
+    if (list.hasCamera) {
+        shadowMat = drawShadowMap(list);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
     Viewport vp = letterbox(targetWidth, targetHeight);
     // GL counts rows from the bottom.
     int glY = targetHeight - vp.y - vp.h;
@@ -432,11 +638,28 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the view mirrors (see viewFromPose)
         glUseProgram(meshProgram_);
-        glm::vec3 light = glm::normalize(glm::vec3(0.3f, 0.7f, -0.65f));  // over the shooter's shoulder
-        glUniform3fv(uLight_, 1, glm::value_ptr(light));
+        const Atmosphere& air = list.atmosphere;
+        glUniform3fv(uLight_, 1, glm::value_ptr(air.sun));
+        glUniform3fv(uSunColor_, 1, glm::value_ptr(air.sunColor));
+        glm::vec3 skyLight = air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f);
+        glUniform3fv(uSkyColor_, 1, glm::value_ptr(skyLight));
+        glUniform3fv(uFogColor_, 1, glm::value_ptr(air.skyHorizon));
+        glUniform1f(uFogDensity_, air.fogDensity);
+        glUniform3fv(uEye_, 1, glm::value_ptr(list.eye));
+        glUniform1i(uShadowOn_, 1);
+        glUniformMatrix4fv(uShadowMat_, 1, GL_FALSE, glm::value_ptr(shadowMat));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTex_);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
+        glActiveTexture(GL_TEXTURE0);
         glUniform1i(uUnlit_, 0);
         setLights(list.lights);
         drawMeshes(list.opaque, viewProj, false);
+        if (air.sky) {
+            drawSky(list, viewProj);
+            glUseProgram(meshProgram_);
+        }
 
         // Impact marks: over the surface they sit on, never hiding each other.
         glUniform1i(uUnlit_, 1);
@@ -463,6 +686,7 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
 
         if (!list.viewModel.empty()) {
             glClear(GL_DEPTH_BUFFER_BIT);
+            glUniform1i(uShadowOn_, 0);  // the map's texels are larger than the gun
             glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
             drawMeshes(list.viewModel, near * list.view, false);
         }

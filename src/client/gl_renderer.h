@@ -45,6 +45,9 @@ private:
     Mesh upload(const MeshData& data);
     const Mesh& meshFor(MeshShape shape) const;
     void drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend);
+    // The sun's depth of what casts a shadow near the eye; returns world to shadow-map clip space.
+    glm::mat4 drawShadowMap(const DrawList& list);
+    void drawSky(const DrawList& list, const glm::mat4& viewProj);
     void drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text);
     void setLights(const std::vector<LightDraw>& lights);
     // The batch the next vertices go into: a new one when the texture or the clip changes.
@@ -56,12 +59,21 @@ private:
     int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uUnlit_ = -1, uDissolve_ = -1;
     int uLightCount_ = -1, uLightPos_ = -1, uLightColor_ = -1, uLightRange_ = -1;
     int uUiProj_ = -1, uUiTextured_ = -1, uUiTex_ = -1;
+    int uSunColor_ = -1, uSkyColor_ = -1, uFogColor_ = -1, uFogDensity_ = -1, uEye_ = -1, uSurface_ = -1;
+    int uShadowOn_ = -1, uShadowMat_ = -1;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0;
+    int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySun_ = -1;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0, detailTex_ = 0, emptyVao_ = 0;
     Mesh box_, sphere_, cylinder_, plane_, disc_;
     unsigned uiVao_ = 0, uiVbo_ = 0;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     Clip clip_;
     bool ready_ = false;
+
+public:
+    // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
+    static constexpr int kShadowSize = 1024;
 };
 
 }  // namespace rs::client
