@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
 #include "engine/ui_pointer.h"
+#include "client/gun_models.h"
 #include "client/hud_look.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
@@ -194,12 +195,13 @@ void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, d
                 Gun* gun = o->getComponent<Gun>();
                 if (!gun || !o->activeInHierarchy() || !o->transform.isChildOf(&camera->transform)) continue;
                 GunState& st = guns_[gun];
-                if (st.ref.get() != gun) st = GunState{Ref<Gun>(gun), gun->currentammo, -1e9, 0.f, now, false};
+                if (st.ref.get() != gun) st = GunState{Ref<Gun>(gun), gun->currentammo, -1e9, 0.f, 0.f, now, false};
                 st.seen = true;
                 if (gun->currentammo < st.ammo) st.shotAt = now;  // a round left: the shot's frame
                 st.ammo = gun->currentammo;
                 float step = static_cast<float>(now - st.last) / kAimSeconds;
                 st.raised = std::clamp(st.raised + (gun->aiming ? step : -step), 0.f, 1.f);
+                st.reload = std::clamp(st.reload + (gun->reloading ? step : -step) * 0.5f, 0.f, 1.f);
                 st.last = now;
                 if (aim_.gun) continue;  // one gun in hand
                 aim_.gun = gun;
@@ -207,6 +209,7 @@ void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, d
                     if (o->name == kModels[i]) aim_.model = i;
                 aim_.raised = st.raised;
                 aim_.shotAt = st.shotAt;
+                aim_.reload = st.reload;
                 aim_.kick = std::clamp(1.f - static_cast<float>(now - st.shotAt) / kKickSeconds, 0.f, 1.f);
                 aim_.scoped = aim_.model == 3 && st.raised > 0.85f && !gun->reloading;
             }
@@ -527,6 +530,10 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
         dissolve = std::clamp(it->second, -1.f, 1.f);
     if (dissolve <= -1.f) return;  // dissolved away
     if (underCamera && aim_.scoped) return;  // the scope's view has no gun in it
+    if (underCamera && aim_.gun && g->getComponent<Gun>() == aim_.gun) {
+        addGunModel(g, out);
+        return;
+    }
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
     Surface surface = surfaceOf(g);
@@ -547,6 +554,39 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
             break;
         }
     }
+}
+
+void DrawListBuilder::addGunModel(const GameObject* g, DrawList& out) const {
+    const GameObject* holder = g->parent();
+    glm::mat4 base = holder ? holder->transform.localToWorld() : glm::mat4(1.f);
+    // Aimed, the gun comes in under the eye; a shot throws it back and up; a reload dips and rolls it.
+    static const glm::vec3 aimed[kGunModels] = {{0.f, -0.085f, 0.3f}, {0.f, -0.075f, 0.28f}, {0.f, -0.08f, 0.3f},
+                                                {0.f, -0.085f, 0.3f}};
+    int model = std::clamp(aim_.model, 0, kGunModels - 1);
+    float r = aim_.raised * aim_.raised * (3.f - 2.f * aim_.raised), k = aim_.kick * aim_.kick;
+    glm::vec3 at = glm::mix(g->transform.localPosition, aimed[model], r);
+    at += glm::vec3(0.f, 0.015f * k - 0.12f * aim_.reload, -0.06f * k);
+    glm::mat4 pose = glm::translate(base, at);
+    pose = glm::rotate(pose, glm::radians(-4.f * (1.f - r)), glm::vec3(0.f, 1.f, 0.f));  // toed in at the hip
+    pose = glm::rotate(pose, glm::radians(-(model == 0 ? 14.f : 8.f) * k + 25.f * aim_.reload), glm::vec3(1.f, 0.f, 0.f));
+    pose = glm::rotate(pose, glm::radians(35.f * aim_.reload), glm::vec3(0.f, 0.f, 1.f));
+    for (const ModelPart& p : gunModel(model)) out.viewModel.push_back({p.shape, pose * p.local, p.color, 1.f, p.surface});
+    if (aim_.kick < 0.6f) return;
+    // The flash: a hot core and a crossed burst, turned a little each shot, and a light on the room.
+    glm::vec3 muzzle = gunMuzzle(model);
+    float size = model == 0 ? 0.06f : model == 3 ? 0.1f : 0.08f;
+    float spin = static_cast<float>(std::fmod(aim_.shotAt * 7.3, 1.0)) * 90.f;
+    glm::mat4 m = glm::rotate(glm::translate(pose, muzzle + glm::vec3(0.f, 0.f, size * 0.6f)), glm::radians(spin),
+                              glm::vec3(0.f, 0.f, 1.f));
+    glm::vec4 hot{1.f, 0.95f, 0.7f, 1.f}, flame{1.f, 0.62f, 0.15f, 1.f};
+    MeshDraw core{MeshShape::Sphere, glm::scale(m, glm::vec3(size * 0.35f)), hot, 1.f, Surface::Plain, true};
+    out.viewModel.push_back(core);
+    for (float turn : {0.f, 90.f}) {
+        glm::mat4 petal = glm::rotate(m, glm::radians(turn), glm::vec3(0.f, 0.f, 1.f));
+        out.viewModel.push_back({MeshShape::Box, glm::scale(petal, glm::vec3(size, size * 0.12f, size * 1.4f)), flame, 1.f,
+                                 Surface::Plain, true});
+    }
+    out.lights.push_back({glm::vec3(pose * glm::vec4(muzzle, 1.f)), {1.f, 0.7f, 0.35f}, 2.5f * aim_.kick, 7.f});
 }
 
 void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {

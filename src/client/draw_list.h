@@ -32,6 +32,7 @@ struct MeshDraw {
     glm::vec4 color{1.f};
     float dissolve = 1.f;  // 1 whole, -1 gone; in between the shader eats it away with a glowing edge
     Surface surface = Surface::Plain;
+    bool unlit = false;  // its own colour only: flashes, glows
 };
 
 // The material value a dissolve shader reads.
@@ -131,6 +132,7 @@ public:
         float raised = 0.f;   // 0 at the hip, 1 aimed
         float kick = 0.f;     // 1 on the shot's frame, fading to 0
         bool scoped = false;  // the sniper's scope fills the view
+        float reload = 0.f;   // 0 ready, 1 dipped for the reload
         double shotAt = -1e9;
     };
     const Aim& aim() const { return aim_; }
@@ -157,7 +159,7 @@ private:
         Ref<Gun> ref;
         int ammo = 0;
         double shotAt = -1e9;
-        float raised = 0.f;
+        float raised = 0.f, reload = 0.f;
         double last = 0;
         bool seen = false;
     };
@@ -178,6 +180,8 @@ private:
     void addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out);
     void addStars(const GameObject* g, StarEffect& fx, double now, std::vector<UiDraw>& out);
     void addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, double now, DrawList& out) const;
+    // The gun in hand as its model, in its aim pose, recoil and reload, with the muzzle flash.
+    void addGunModel(const GameObject* g, DrawList& out) const;
     // The shake of a stand whose Animator got "Hit" lately, as a world transform (identity at rest).
     glm::mat4 wobbleFor(const GameObject* g, double now) const;
 

@@ -395,11 +395,13 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
         glUniform1f(uDissolve_, d.dissolve);
         glUniform1i(uSurface_, static_cast<int>(d.surface));
+        if (d.unlit) glUniform1i(uUnlit_, 1);
         // A plane is one-sided geometry seen from both sides.
         if (d.shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         if (d.shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
+        if (d.unlit) glUniform1i(uUnlit_, 0);
     }
     if (blend) {
         glDisable(GL_BLEND);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "client/draw_list.h"
+#include "client/gun_models.h"
 #include "client/input_map.h"
 #include "client/layout.h"
 #include "client/meshes.h"
@@ -287,7 +288,9 @@ TEST_F(RangeFrame, EveryActiveMeshOnceInItsColourAndPlace) {
         for (auto& o : s->objects())
             if (auto* mr = o->getComponent<MeshRenderer>(); mr && o->activeInHierarchy()) {
                 active.push_back(mr);
-                expected += mr->shape == MeshShape::Capsule ? 3 : 1;
+                // The gun in hand is drawn as its model.
+                if (o->getComponent<Gun>() == weaponselector::instance->current()) expected += gunModel(0).size();
+                else expected += mr->shape == MeshShape::Capsule ? 3 : 1;
             }
     EXPECT_EQ(list.opaque.size() + list.transparent.size() + list.viewModel.size(), expected);
 
@@ -342,10 +345,11 @@ TEST_F(RangeFrame, ViewFromTheMainCameraAndTheGunApart) {
 
     ASSERT_TRUE(weaponselector::instance && weaponselector::instance->current());
     glm::vec3 gun = weaponselector::instance->current()->gameObject()->transform.position();
-    int inHand = 0;
-    for (const MeshDraw& d : list.viewModel) inHand += glm::length(translation(d.model) - gun) < 1e-5f;
+    // The gun in hand: its model's parts about its place, apart from the world.
+    EXPECT_EQ(list.viewModel.size(), gunModel(0).size());
+    for (const MeshDraw& d : list.viewModel) EXPECT_LT(glm::length(translation(d.model) - gun), 0.5f);
     for (const MeshDraw& d : list.opaque) EXPECT_GT(glm::length(translation(d.model) - gun), 1e-5f);
-    EXPECT_EQ(inHand, 1);
+    EXPECT_GE(gunModel(0).size(), 6u) << "a gun of several parts";
 }
 
 TEST_F(RangeFrame, PanelsDrawOverTheHudOnlyWhenShown) {
@@ -458,6 +462,54 @@ TEST_F(RangeFrame, CrosshairTightensWhileAimingAndTheSniperScopes) {
             for (glm::vec2 p : d.points) EXPECT_GT(glm::distance(p, glm::vec2(960.f, 540.f)), 400.f) << "the window is clear";
         }
     EXPECT_GT(mask, 20);
+}
+
+TEST_F(RangeFrame, GunInHandAimsKicksAndFlashes) {
+    // Four different models, each of several parts.
+    std::set<size_t> sizes;
+    for (int i = 0; i < kGunModels; ++i) {
+        EXPECT_GE(gunModel(i).size(), 6u) << i;
+        sizes.insert(gunModel(i).size());
+    }
+    EXPECT_GE(sizes.size(), 3u);
+    EXPECT_TRUE(gunModel(kGunModels).empty());
+
+    Gun* gun = weaponselector::instance->current();
+    glm::vec3 eye = find("MainCamera")->transform.position();
+    auto centreOfGun = [&] {
+        glm::vec3 sum(0.f);
+        int lit = 0;
+        for (const MeshDraw& d : list.viewModel)
+            if (!d.unlit) sum += translation(d.model), ++lit;
+        return lit ? sum / static_cast<float>(lit) : sum;
+    };
+    auto flashes = [&] {
+        int n = 0;
+        for (const MeshDraw& d : list.viewModel) n += d.unlit;
+        return n;
+    };
+    build(0);
+    glm::vec3 hip = centreOfGun();
+    size_t lights = list.lights.size();
+    EXPECT_EQ(flashes(), 0);
+    gun->aiming = true;
+    build(0.1);
+    build(0.6);
+    glm::vec3 aimed = centreOfGun();
+    glm::vec3 right = find("MainCamera")->transform.right();
+    EXPECT_LT(std::abs(glm::dot(aimed - eye, right)), std::abs(glm::dot(hip - eye, right)) - 0.1f) << "aimed, it comes to the middle";
+
+    // A round leaves: the gun kicks back towards the eye and the muzzle flashes and lights the room.
+    gun->currentammo -= 1;
+    build(0.61);
+    EXPECT_GT(flashes(), 0);
+    EXPECT_EQ(list.lights.size(), std::min(lights + 1, kMaxLights));
+    glm::vec3 forward = find("MainCamera")->transform.forward();
+    EXPECT_LT(glm::dot(centreOfGun() - eye, forward), glm::dot(aimed - eye, forward) - 0.02f);
+    build(1.5);
+    EXPECT_EQ(flashes(), 0) << "the flash is over";
+    EXPECT_NEAR(glm::dot(centreOfGun() - eye, forward), glm::dot(aimed - eye, forward), 1e-3f) << "and the gun is back";
+    gun->currentammo += 1;
 }
 
 TEST_F(RangeFrame, ButtonsGreyWhenNotInteractable) {
