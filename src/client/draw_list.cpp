@@ -15,6 +15,7 @@
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
 #include "engine/ui_pointer.h"
+#include "client/effects_look.h"
 #include "client/gun_models.h"
 #include "client/hud_look.h"
 #include "client/sprites.h"
@@ -59,6 +60,7 @@ bool decalFor(const std::string& kind, Decoration& d) {
     else if (kind == "blood") d = {{0.45f, 0.02f, 0.02f}, 0.9f, 0.08f};
     else if (kind == "water") d = {{0.75f, 0.85f, 1.f}, 0.6f, 0.12f};
     else if (kind == "glass") d = {{0.9f, 0.95f, 1.f}, 0.7f, 0.05f};
+    else if (kind == "explosion") d = {{0.05f, 0.04f, 0.03f}, 0.6f, 1.2f};  // a scorch
     else d = {{0.04f, 0.04f, 0.04f}, 1.f, 0.03f};  // "normal", "melee" and the rest: a hole
     return true;
 }
@@ -299,6 +301,11 @@ void DrawListBuilder::addStars(const GameObject* g, StarEffect& fx, double now, 
     }
     auto it = stars_.find(&fx);
     double started = it == stars_.end() ? -1e9 : it->second.started;
+    // A won level rains confetti over its panel.
+    if (fx.starCount > 0)
+        if (const GameObject* p = g->parent())
+            if (auto* prt = p->getComponent<RectTransform>())
+                addConfetti(prt->screenCenter(), prt->size, static_cast<float>(now - started), out);
     float star = width / 3.f * 0.7f;
     for (int i = 0; i < 3; ++i) {
         UiDraw d;
@@ -309,6 +316,7 @@ void DrawListBuilder::addStars(const GameObject* g, StarEffect& fx, double now, 
         float s = 1.f;
         if (earned && t < 0.f) earned = false;  // not popped in yet
         if (earned && t < kPopSeconds) s = popScale(t);
+        if (earned) addSparkles(d.center, star * 0.5f, t, out);
         d.size = glm::vec2(star * s);
         d.color = earned ? glm::vec4(1.f, 0.82f, 0.1f, 1.f) : glm::vec4(0.3f, 0.3f, 0.36f, 0.9f);
         out.push_back(d);
@@ -625,9 +633,13 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                 DecalState& st = decals_[fx];
                 if (st.ref.get() != fx) st = DecalState{Ref<Effect>(fx), now, false};
                 st.seen = true;
+                float age = static_cast<float>(now - st.born);
+                glm::vec3 at = g->transform.position();
+                uint32_t seed = static_cast<uint32_t>(std::lround(at.x * 131.f + at.y * 977.f + at.z * 3571.f) * 2654435761u);
+                if (fx->kind == "explosion") addExplosion(at, age, seed, out);
+                else addImpactPuff(g->transform.localToWorld(), fx->kind, age, seed, out);
                 Decoration d;
                 if (decalFor(fx->kind, d)) {
-                    float age = static_cast<float>(now - st.born);
                     float alpha = fx->lifetime > 0.f ? std::clamp((fx->lifetime - age) / kDecalFade, 0.f, 1.f) : 1.f;
                     // Lifted off the surface along its normal (the effect's local y).
                     glm::mat4 m = glm::translate(g->transform.localToWorld(), glm::vec3(0.f, 0.01f, 0.f));

@@ -1,9 +1,12 @@
 // Checks a client screenshot: not blank, text where a text should be, a panel where a panel
 // should be. Regions are in 1920x1080 reference pixels (origin bottom left), as the UI lays out.
 //   check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]
-//                         [--busy X Y W H]... [--flat X Y W H]...
+//                         [--busy X Y W H]... [--flat X Y W H]... [--marks X Y W H]... [--black X Y W H]...
+//                         [--darker X Y W H  X2 Y2 W2 H2]...
 // --busy: a picture is there (many colours, not the background); --flat: one flat colour (what a
-// list clips away, the background).
+// list clips away, the background); --marks: a few bright marks (a crosshair); --black: nearly all
+// black (a scope's mask); --darker: the first region is clearly darker than the second (a shadow
+// beside the lit ground).
 #include <png.h>
 
 #include <cmath>
@@ -108,6 +111,12 @@ int main(int argc, char** argv) {
         double r[4];
     };
     std::vector<Region> regions;
+    enum class Kind { Marks, Black, Darker };
+    struct Probe {
+        Kind kind;
+        double r[8];
+    };
+    std::vector<Probe> probes;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto num = [&](double& v) {
@@ -128,6 +137,10 @@ int main(int argc, char** argv) {
             Region r{a == "--busy", {}};
             for (double& v : r.r) num(v);
             regions.push_back(r);
+        } else if (a == "--marks" || a == "--black" || a == "--darker") {
+            Probe pr{a == "--marks" ? Kind::Marks : a == "--black" ? Kind::Black : Kind::Darker, {}};
+            for (int k = 0; k < (pr.kind == Kind::Darker ? 8 : 4); ++k) num(pr.r[k]);
+            probes.push_back(pr);
         } else if (a == "--against" && i + 1 < argc) {
             against = argv[++i];
         } else {
@@ -174,6 +187,21 @@ int main(int argc, char** argv) {
         std::string where = std::to_string(static_cast<int>(r.r[0])) + "," + std::to_string(static_cast<int>(r.r[1]));
         if (r.busy) check(n >= 3, "a picture at " + where + ": " + std::to_string(n) + " colours");
         else check(n <= 2, "nothing drawn at " + where + ": " + std::to_string(n) + " colours");
+    }
+    for (const Probe& pr : probes) {
+        Box b = toImage(img, pr.r[0], pr.r[1], pr.r[2], pr.r[3]);
+        std::string where = std::to_string(static_cast<int>(pr.r[0])) + "," + std::to_string(static_cast<int>(pr.r[1]));
+        if (pr.kind == Kind::Marks) {
+            double bright = share(img, b, [](const unsigned char* q) { return luma(q) > 215; });
+            check(bright > 0.02 && bright < 0.6, "bright marks at " + where + ": " + std::to_string(bright * 100) + "%");
+        } else if (pr.kind == Kind::Black) {
+            double black = share(img, b, [](const unsigned char* q) { return luma(q) < 16; });
+            check(black > 0.9, "black at " + where + ": " + std::to_string(black * 100) + "%");
+        } else {
+            double dark = meanLuma(img, b), lit = meanLuma(img, toImage(img, pr.r[4], pr.r[5], pr.r[6], pr.r[7]));
+            check(dark < lit * 0.85 && lit - dark > 12,
+                  "darker at " + where + ": " + std::to_string(dark) + " against " + std::to_string(lit) + " beside it");
+        }
     }
     return failures ? 1 : 0;
 }

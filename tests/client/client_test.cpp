@@ -601,6 +601,55 @@ TEST_F(RangeFrame, StarsShowTheEarnedCountOneAfterAnother) {
     EXPECT_GT(settled[0].r + settled[0].g, settled[2].r + settled[2].g) << "earned stars are the bright ones";
 }
 
+TEST_F(RangeFrame, ImpactsPuffExplosionsFlashAndWinsRainConfetti) {
+    Scene& scene = runner->engine().scenes().active();
+    size_t world = (build(49.0), list.transparent.size());
+    size_t opaque = list.opaque.size(), lights = list.lights.size();
+    GameObject* hit = scene.createObject("Impact_wood");
+    hit->transform.localPosition = {1, 2, 3};
+    auto* fx = hit->addComponent<Effect>();
+    fx->kind = "wood";
+    build(50.0);
+    build(50.1);
+    EXPECT_GT(list.transparent.size(), world) << "dust off the impact";
+    for (size_t i = world; i < list.transparent.size(); ++i)
+        EXPECT_LT(glm::length(translation(list.transparent[i].model) - glm::vec3(1, 2, 3)), 1.f);
+    build(51.0);
+    EXPECT_EQ(list.transparent.size(), world) << "and settled";
+    hit->setActive(false);
+
+    GameObject* blast = scene.createObject("Explosion");
+    blast->transform.localPosition = {0, 0, 10};
+    blast->addComponent<Effect>()->kind = "explosion";
+    build(60.0);
+    build(60.1);
+    bool flash = false;
+    for (const MeshDraw& d : list.transparent) flash |= d.unlit;
+    EXPECT_TRUE(flash) << "a ball of fire";
+    EXPECT_GE(list.lights.size(), std::min(lights + 1, kMaxLights));
+    build(61.0);
+    EXPECT_GE(list.opaque.size(), opaque + 8) << "debris";
+    build(70.0);
+    EXPECT_EQ(list.opaque.size(), opaque) << "all gone after a few seconds";
+    blast->setActive(false);
+
+    // Confetti over the complete panel while its stars play, none when none were earned.
+    find("LevelCompletePanel")->setActive(true);
+    GameObject* stars = find("LevelCompletePanel/Stars");
+    stars->setActive(true);
+    auto pieces = [&](double now) {
+        build(now);
+        int n = 0;
+        for (const UiDraw& d : list.ui) n += d.kind == UiKind::Rect && std::abs(d.size.y - 9.f) < 0.01f && d.size.x <= 16.f;
+        return n;
+    };
+    build(80.0);
+    stars->getComponent<StarEffect>()->play(3);
+    EXPECT_EQ(pieces(80.0), 0);
+    EXPECT_GT(pieces(81.0), 20);
+    EXPECT_EQ(pieces(90.0), 0);
+}
+
 TEST_F(RangeFrame, ImpactMarksSitOnTheirPoseAndFade) {
     Scene& scene = runner->engine().scenes().active();
     struct Case {
