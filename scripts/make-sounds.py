@@ -204,6 +204,45 @@ def explode(seconds, cutoff, f0):
     boom = times(tone(f0, seconds, glide_to=f0 * 0.5), env_exp(n, seconds * 0.2))
     debris = times(highpass(noise(seconds), 2500), env_exp(n, seconds * 0.12))
     return normalise([a + 1.2 * b + c + 0.25 * d for a, b, c, d in zip(blast, rumble, boom, debris)], 0.85)
+def shot(seconds, crack_cut, crack_tau, body_cut, body_tau, f0, thump_tau, ring=None, echo=None):
+    """A gun's report: a noise crack, a darker body, a falling thump; a metal ring or a late echo."""
+    n = int(seconds * RATE)
+    crack = times(lowpass(noise(seconds), crack_cut), env_exp(n, crack_tau))
+    body = times(lowpass(noise(seconds), body_cut), env_exp(n, body_tau))
+    thump = times(tone(f0, seconds, glide_to=f0 * 0.6), env_exp(n, thump_tau))
+    out = [a + 0.8 * b + 0.9 * c for a, b, c in zip(crack, body, thump)]
+    if ring:
+        mix_into(out, times(tone(ring, seconds), env_exp(n, 0.05)), 0.0, 0.12)
+    if echo:
+        late = times(lowpass(noise(seconds * 0.6), 700), env_exp(int(seconds * 0.6 * RATE), seconds * 0.15))
+        mix_into(out, late, echo, 0.35)
+    return normalise(out[:n])
+
+
+def knock(seconds, freqs, tau, grit):
+    """An impact: damped partials for the body that was hit, a burst of noise for the dust."""
+    n = int(seconds * RATE)
+    out = [0.0] * n
+    for i, f in enumerate(freqs):
+        mix_into(out, times(tone(f, seconds), env_exp(n, tau / (1 + i * 0.5))), 0.0, 1.0 / (1 + i))
+    dust = times(highpass(noise(seconds), 1500), env_exp(n, 0.015))
+    return normalise([a + grit * b for a, b in zip(out, dust)], 0.6)
+
+
+def plop():
+    n = int(0.3 * RATE)
+    drop = times(tone(900, 0.3, glide_to=250), env_exp(n, 0.06))
+    splash = times(resonator(noise(0.3), 2500, 0.8), env_exp(n, 0.05))
+    return normalise([a + 0.5 * b for a, b in zip(drop, splash)], 0.55)
+
+
+def ui_click():
+    """Soft: a short, rounded tick well below the shot's loudness."""
+    n = int(0.05 * RATE)
+    tick = times(tone(1300, 0.05, glide_to=900), env_exp(n, 0.008))
+    return normalise(lowpass(tick, 3000), 0.3)
+
+
 def panel_slide():
     """A soft swish: band-passed noise whose centre glides up, faded in and out."""
     seconds = 0.35
@@ -343,6 +382,21 @@ def main():
         # After the others, so that the seeded noise of the clips above stays as it was.
         "panel_slide": panel_slide,
         "music_menu": lambda: music([[65, 69, 72], [62, 65, 69], [58, 62, 65], [60, 64, 67]], "triangle", "light", 0.8),
+        # Each gun its own report: the revolver rings, the CQ16 snaps, the carbine is rounder,
+        # the sniper is heavy with an echo off the far end.
+        "gun_shot_revolver": lambda: shot(0.5, 6000, 0.04, 1100, 0.1, 90, 0.06, ring=2300),
+        "gun_shot_cq16": lambda: shot(0.3, 7000, 0.025, 1400, 0.06, 110, 0.04),
+        "gun_shot_carbine": lambda: shot(0.5, 4500, 0.04, 800, 0.13, 70, 0.08),
+        "gun_shot_sniper": lambda: shot(1.2, 5000, 0.06, 600, 0.2, 50, 0.12, echo=0.35),
+        # What a shot hits, by surface.
+        "impact_wood": lambda: knock(0.2, [420, 980], 0.03, 0.3),
+        "impact_concrete": lambda: knock(0.2, [180], 0.02, 1.0),
+        "impact_metal": lambda: knock(0.5, [1850, 2740, 4130], 0.12, 0.2),
+        "impact_normal": lambda: knock(0.12, [260], 0.015, 0.6),
+        "impact_nodecal": lambda: knock(0.15, [110], 0.03, 0.4),
+        "impact_water": plop,
+        "ui_click": ui_click,
+        "cannon_boom": lambda: explode(1.6, 700, 42),
     }
     for name, make in clips.items():
         write(os.path.join(out_dir, name + ".wav"), make())

@@ -141,6 +141,12 @@ struct Client::Impl {
         ensureTarget(w, h);
         builder.hover = input.hover();
         builder.build(engine.scenes(), Time::unscaledTime(), list);
+        if (sound && sound->active()) {
+            // Sounds of what the game shows but does not play: impacts by surface, UI clicks.
+            for (const std::string& kind : builder.newEffects)
+                if (std::string clip = client::impactClipFor(kind); !clip.empty()) sound->play({clip, 0.45f, false});
+            if (builder.buttonPressed) sound->play({"ui_click", 0.5f, false});
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         renderer->draw(list, w, h, text.get());
         if (text) text->endFrame();
@@ -204,6 +210,10 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     m.text = std::make_unique<client::TextCache>(kFontPath);
     m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
     m.sound->open();
+    // Each gun its own report, by the gun in hand.
+    m.sound->variant = [&m](const std::string& clip) {
+        return client::shotClipFor(clip, m.builder.aim().gun ? m.builder.aim().model : -1);
+    };
     if (options.fullscreen) m.toggleFullscreen();
     Application::setLinkHandler([&m](const std::string& url) { m.links.open(url); });
     Log::info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +

@@ -603,6 +603,9 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     // Looked up once a frame: which button the pointer holds down, and which the mouse is over.
     pressed_ = Input::pointerHeld() ? UiPointer::topmostAt(scenes, Input::pointerPosition()) : nullptr;
     hovered_ = hover && !Input::pointerHeld() ? UiPointer::topmostAt(scenes, *hover) : nullptr;
+    buttonPressed = pressed_ && pressed_ != lastPressed_ && pressed_->gameObject()->name != "FireArea";
+    lastPressed_ = pressed_;
+    newEffects.clear();
 
     Camera* cam = nullptr;
     const GameObject* camObj = mainCameraObject(scenes, cam);
@@ -631,7 +634,10 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                 out.lights.push_back({g->transform.position(), {l->color.r, l->color.g, l->color.b}, l->intensity, l->range});
             if (Effect* fx = g->getComponent<Effect>(); fx && fx->enabled()) {
                 DecalState& st = decals_[fx];
-                if (st.ref.get() != fx) st = DecalState{Ref<Effect>(fx), now, false};
+                if (st.ref.get() != fx) {
+                    st = DecalState{Ref<Effect>(fx), now, false};
+                    newEffects.push_back(fx->kind);
+                }
                 st.seen = true;
                 float age = static_cast<float>(now - st.born);
                 glm::vec3 at = g->transform.position();

@@ -137,6 +137,11 @@ public:
     };
     const Aim& aim() const { return aim_; }
 
+    // What began in the last build, for the front end's sounds: the kinds of the effects that
+    // appeared, and whether a button (not the fire area) was just pressed.
+    std::vector<std::string> newEffects;
+    bool buttonPressed = false;
+
 private:
     struct AnimState {
         Ref<Animator> ref;
@@ -192,6 +197,7 @@ private:
     Aim aim_;
     const Button* pressed_ = nullptr;  // valid during build() only
     const Button* hovered_ = nullptr;
+    const Button* lastPressed_ = nullptr;  // compared only, never followed
 };
 
 }  // namespace rs::client

@@ -39,6 +39,19 @@ namespace {
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
+std::string shotClipFor(const std::string& clip, int gun) {
+    static const char* const kReports[] = {"gun_shot_revolver", "gun_shot_cq16", "gun_shot_carbine", "gun_shot_sniper"};
+    if (clip != "gun_shot" || gun < 0 || gun > 3) return clip;
+    return kReports[gun];
+}
+
+std::string impactClipFor(const std::string& kind) {
+    if (kind == "explosion") return "";
+    for (const char* k : {"wood", "concrete", "metal", "nodecal", "water"})
+        if (kind == k) return "impact_" + kind;
+    return "impact_normal";  // paper, glass and the rest: a dull thwack
+}
+
 SoundPlayer::SoundPlayer(std::string soundDir) : dir_(std::move(soundDir)) {}
 
 SoundPlayer::~SoundPlayer() {
@@ -76,9 +89,16 @@ Mix_Chunk* SoundPlayer::chunk(const std::string& clip) {
     return c;
 }
 
-void SoundPlayer::play(const AudioEvent& e) {
-    if (!open_ || e.clip.empty()) return;
-    Mix_Chunk* c = chunk(e.clip);
+void SoundPlayer::play(const AudioEvent& asked) {
+    if (!open_ || asked.clip.empty()) return;
+    AudioEvent e = asked;
+    Mix_Chunk* c = nullptr;
+    if (variant) {
+        e.clip = variant(asked.clip);
+        if (e.clip != asked.clip) c = chunk(e.clip);
+        if (!c) e.clip = asked.clip;
+    }
+    if (!c) c = chunk(e.clip);
     if (!c) return;
     float volume = Engine::exists() ? channelVolume(e.clip, e.volume, Engine::current().prefs())
                                     : e.volume * (isMusic(e.clip) ? musicGain() : 1.f);

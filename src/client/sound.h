@@ -1,5 +1,6 @@
 // Plays the engine's audio events through SDL_mixer: data/sounds/<clip>.wav, chunks cached.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,13 @@ float musicGain();
 // sources and the mixer from "Music" itself), other clips are scaled by the store's "Sound".
 float channelVolume(const std::string& clip, float sourceVolume, const PrefsStore& prefs);
 
+// The clip a gun's shot plays as: each of the four guns (gun numbers 0..3) its own report; any
+// other clip, or another number, unchanged.
+std::string shotClipFor(const std::string& clip, int gun);
+
+// What an impact on a surface of this kind sounds like ("" for none: the blast has its own).
+std::string impactClipFor(const std::string& kind);
+
 class SoundPlayer {
 public:
     explicit SoundPlayer(std::string soundDir);
@@ -34,6 +42,8 @@ public:
     void open();
     bool active() const { return open_; }
     void play(const AudioEvent& e);
+    // Asked for each clip before it plays: a variant to play instead (when its file exists).
+    std::function<std::string(const std::string&)> variant;
     // Once a frame: a loop plays while some source in the scenes still plays its clip in a loop
     // (the engine tells no stop, so the scenes are asked).
     void syncLoops(SceneManager& scenes);

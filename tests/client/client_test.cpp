@@ -794,3 +794,19 @@ TEST(Sound, EveryClipTheGamePlaysHasAFile) {
 }
 
 }  // namespace
+
+TEST(SoundClips, EachGunItsReportEachSurfaceItsImpactAndTheFilesExist) {
+    std::set<std::string> reports;
+    for (int gun = 0; gun < 4; ++gun) reports.insert(shotClipFor("gun_shot", gun));
+    EXPECT_EQ(reports.size(), 4u);
+    EXPECT_EQ(shotClipFor("gun_shot", 4), "gun_shot");
+    EXPECT_EQ(shotClipFor("empty_click", 1), "empty_click");
+    EXPECT_EQ(impactClipFor("explosion"), "");
+    EXPECT_NE(impactClipFor("wood"), impactClipFor("metal"));
+    EXPECT_EQ(impactClipFor("glass"), impactClipFor("normal"));
+    std::vector<std::string> clips(reports.begin(), reports.end());
+    for (const char* k : {"wood", "concrete", "metal", "nodecal", "water", "normal", "melee"}) clips.push_back(impactClipFor(k));
+    clips.push_back("ui_click");
+    for (const std::string& c : clips)
+        EXPECT_TRUE(std::ifstream(std::string(RINGSHOT_DATA_DIR) + "/sounds/" + c + ".wav").good()) << c;
+}
