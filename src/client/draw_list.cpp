@@ -206,7 +206,7 @@ void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, d
                 st.reload = std::clamp(st.reload + (gun->reloading ? step : -step) * 0.5f, 0.f, 1.f);
                 st.last = now;
                 if (aim_.gun) continue;  // one gun in hand
-                aim_.gun = gun;
+                aim_.gun = Ref<Gun>(gun);
                 for (int i = 0; i < 4; ++i)
                     if (o->name == kModels[i]) aim_.model = i;
                 aim_.raised = st.raised;
@@ -538,7 +538,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
         dissolve = std::clamp(it->second, -1.f, 1.f);
     if (dissolve <= -1.f) return;  // dissolved away
     if (underCamera && aim_.scoped) return;  // the scope's view has no gun in it
-    if (underCamera && aim_.gun && g->getComponent<Gun>() == aim_.gun) {
+    if (underCamera && aim_.gun && aim_.gun == g->getComponent<Gun>()) {
         addGunModel(g, out);
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
+#include "kit/gun.h"
 
 namespace rs {
 class SceneManager;
@@ -17,7 +18,6 @@ class Effect;
 class StarEffect;
 class GameObject;
 class Button;
-class Gun;
 }  // namespace rs
 
 namespace rs::client {
@@ -127,7 +127,7 @@ public:
 
     // The gun in hand as drawn this frame (none outside the level scenes).
     struct Aim {
-        const Gun* gun = nullptr;
+        Ref<Gun> gun;
         int model = 0;        // 0 revolver, 1 CQ16, 2 carbine, 3 sniper
         float raised = 0.f;   // 0 at the hip, 1 aimed
         float kick = 0.f;     // 1 on the shot's frame, fading to 0

@@ -32,8 +32,8 @@ void main() {
 }
 )";
 
-// The sun with a shadow map (four filtered taps: soft edges for little), a sky-and-ground
-// hemisphere, up to 8 point lights; both faces lit alike (planes are single quads). Colours are
+// The sun with a shadow map (one filtered tap, a 2x2 blend: soft enough, cheap on software GL),
+// a sky-and-ground hemisphere, up to 8 point lights; both faces lit alike (planes are single quads). Colours are
 // authored in sRGB: lit in linear light, written back encoded. A surface's detail texture is laid
 // on world space along the face's main axis. Far things sink into the fog. A dissolve below 1
 // eats the surface away along world-space noise, with a glowing rim where it is about to go.
@@ -76,12 +76,7 @@ float sunShadow(vec3 n) {
     vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
     vec3 q = s.xyz * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    vec2 t = 1.2 / vec2(textureSize(uShadow, 0));
-    float lit = texture(uShadow, vec3(q.xy + vec2(-t.x, -t.y), q.z - 0.0015));
-    lit += texture(uShadow, vec3(q.xy + vec2(t.x, -t.y), q.z - 0.0015));
-    lit += texture(uShadow, vec3(q.xy + vec2(-t.x, t.y), q.z - 0.0015));
-    lit += texture(uShadow, vec3(q.xy + vec2(t.x, t.y), q.z - 0.0015));
-    return lit * 0.25;
+    return texture(uShadow, vec3(q.xy, q.z - 0.0015));
 }
 void main() {
     vec3 glow = vec3(0.0);
@@ -309,7 +304,7 @@ bool GlRenderer::init(std::string& error) {
     uSkySun_ = glGetUniformLocation(skyProgram_, "uSunColor");
     glGenVertexArrays(1, &emptyVao_);
 
-    // The shadow map: depth compared in the lookup, filtered (each tap a 2x2 blend).
+    // The shadow map: depth compared in the lookup, filtered (the tap blends 2x2 texels).
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -338,7 +333,7 @@ bool GlRenderer::init(std::string& error) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kDetailSize, kDetailSize, kDetailLayers, 0, GL_RED, GL_UNSIGNED_BYTE, detail.data());
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -73,7 +73,7 @@ private:
 
 public:
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
-    static constexpr int kShadowSize = 1024;
+    static constexpr int kShadowSize = 512;
 };
 
 }  // namespace rs::client
