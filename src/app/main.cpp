@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cannon/cannon_levels.h"
 #include "core/content.h"
 #include "core/scene_names.h"
 #include "engine/log.h"
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
         return rs::kExitScriptError;
     }
     rs::Content::set(*content);
+    auto cannon = rs::CannonLevels::load(rs::CannonLevels::defaultPath(), error);
+    if (!cannon) {
+        std::cerr << "cannot start: " << error << "\n";
+        return rs::kExitScriptError;
+    }
+    rs::CannonLevels::set(*cannon);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
     bool wantsWindow = !screenshot.empty() || frames > 0;
     if (headless && wantsWindow) {

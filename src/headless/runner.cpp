@@ -17,6 +17,7 @@
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
+#include "headless/cannon_aim.h"
 #include "engine/bindings.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
@@ -126,6 +127,20 @@ bool Runner::shoot(const std::string& what) {
         Input::setPointer(finger, false);
     });
     frames(1);
+    return true;
+}
+
+bool Runner::fireAt(const std::string& what, glm::vec2 offset) {
+    std::optional<glm::vec2> at = screenPointOfNearest(engine_->scenes(), what);
+    if (!at) {
+        Log::info("fire-at: no " + what + " in play");
+        frames(1);  // a tap on nothing is legal in this mode
+        return false;
+    }
+    glm::vec2 p = *at + offset;
+    queueInput([p] { Input::setPointer(p, true); });
+    queueInput([p] { Input::setPointer(p, false); }, 1);
+    frames(2);
     return true;
 }
 
@@ -388,7 +403,12 @@ int Runner::execute(const ScriptLine& line, bool& advanced) {
         if (!need(1)) return scriptError(line, "expects a tag or an object");
         return shoot(w[1]) ? -1 : fail(line, "nothing to aim at: " + w[1]);
     }
-    if (cmd == "fire-at") return scriptError(line, "fire-at needs the cannon mode, which is not built yet");
+    if (cmd == "fire-at") {
+        if (!need(1)) return scriptError(line, "expects a tag or an object");
+        fireAt(w[1]);
+        advanced = true;
+        return -1;
+    }
     if (cmd == "service") return scriptError(line, "the service world comes with the ad services, not built yet");
     if (cmd == "net") {
         if (!need(1) || (w[1] != "on" && w[1] != "off")) return scriptError(line, "expects on|off");

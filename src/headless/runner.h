@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <glm/glm.hpp>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -51,6 +52,9 @@ public:
     void queueInput(std::function<void()> fn, size_t delayFrames = 0);
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
     bool shoot(const std::string& what);
+    // Cannon mode: touches the screen where the nearest `what` still in play appears (shifted by
+    // offset pixels); with none, logs it and advances one frame. Advances two frames otherwise.
+    bool fireAt(const std::string& what, glm::vec2 offset = {0.f, 0.f});
     bool exceededTime() const;
     void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
     // Opens the start scene on the booted engine (the level option applied first).
@@ -72,7 +76,7 @@ private:
     FrontEndHooks frontEnd_;
 };
 
-// Without a script: plays a few range and tournament levels and tells what happens.
-int runBot(Runner& runner, std::ostream& out, int rangeLevels = 3, int tournamentLevels = 2);
+// Without a script: plays a few range, tournament and cannon levels and tells what happens.
+int runBot(Runner& runner, std::ostream& out, int rangeLevels = 3, int tournamentLevels = 2, int cannonLevels = 2);
 
 }  // namespace rs

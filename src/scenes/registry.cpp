@@ -10,6 +10,7 @@ void registerAllScenes(SceneManager& sm) {
     sm.registerBuilder(scenes::MainMenu, &buildMainMenuPlaceholder);
     sm.registerBuilder(scenes::IndoorShooting, &buildIndoorShooting);
     sm.registerBuilder(scenes::OutdoorShooting, &buildOutdoorShooting);
+    sm.registerBuilder(scenes::CanonShooting, &buildCanonShooting);
 }
 
 void bootLongLivedControllers(Scene& scene) {

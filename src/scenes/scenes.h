@@ -8,6 +8,7 @@ class SceneManager;
 
 void buildIndoorShooting(Scene& scene);
 void buildOutdoorShooting(Scene& scene);
+void buildCanonShooting(Scene& scene);
 void buildMainMenuPlaceholder(Scene& scene);
 void registerAllScenes(SceneManager& scenes);
 // Makes every class that scripts may call or set known to the ClassDB (class_list.cpp).
