@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/physics.h"
+#include "engine/physics/ccd_world.h"
 
 namespace rs::phys {
 
@@ -124,7 +125,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    phys::CcdWorld world{&dispatcher, &broadphase, &solver, &config};
 
     enum class Kind : uint8_t { Free, Collider, Body, Character };
     struct Slot {
