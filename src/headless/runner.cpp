@@ -164,6 +164,11 @@ bool Runner::openStartScene() {
         engine_->prefs().setInt(keys::OpenSceneNumber, range ? 1 : 2);
         engine_->prefs().setInt(keys::playerScore, 0);
     }
+    if (options_.level > 0 && start == scenes::CanonShooting) {
+        applyFirstRunSettings();
+        engine_->prefs().setInt(keys::Level, options_.level);
+        engine_->prefs().setInt(keys::OpenSceneNumber, 0);
+    }
     return bootGame(*engine_, start);
 }
 

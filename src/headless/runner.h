@@ -22,7 +22,7 @@ struct RunnerOptions {
     std::string dump;
     uint32_t seed = 1;
     double maxSeconds = 0;  // 0: no limit
-    int level = 0;          // with a shooting --start: the level to play (0: as stored)
+    int level = 0;          // with a level scene as --start: the level to play (0: as stored)
 };
 
 // What a front end (the desktop client) adds to every frame the runner drives.
