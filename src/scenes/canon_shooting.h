@@ -6,10 +6,10 @@
 
 namespace rs::canon {
 
-inline constexpr glm::vec3 kCameraPosition{0.f, 2.6f, -21.f};
-inline constexpr float kCameraPitch = 3.f;  // degrees down
+inline constexpr glm::vec3 kCameraPosition{0.f, 4.2f, -22.f};
+inline constexpr float kCameraPitch = 7.5f;  // degrees down
 inline constexpr float kFieldOfView = 35.f;
-inline constexpr glm::vec3 kCannonPivot{0.f, 1.9f, -17.f};
+inline constexpr glm::vec3 kCannonPivot{0.f, 1.9f, -17.6f};
 inline constexpr glm::vec3 kTableCentre{0.f, 0.5f, 0.f};
 inline constexpr glm::vec3 kTableSize{9.f, 1.f, 5.f};
 // The table's footprint and a little more, from 0.1 m below its top to well above the stands.
