@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <tuple>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -62,44 +63,54 @@ std::vector<Shot> shots() {
 constexpr int kStepsToMidCollapse = 14;  // the balls arrive after 0.25 s
 constexpr int kTimedSteps = 10;          // 0.28 s to 0.48 s: amid the fall; reported per step
 
-// Our layer: the real scene with the stand shown, two balls fired into it.
-void BM_StandStepOurLayer(benchmark::State& state) {
-    Log::setEcho(false);
-    loadContent();
-    auto [level, stage] = busiestStand();
+// The real scene with the busiest stand shown, two balls fired into it, stepped to mid-collapse
+// (crates have burst into pieces by then, so the body set is the game's own).
+struct WarmStand {
     std::ostringstream out;
-    Runner runner(RunnerOptions{}, out);
-    runner.boot();
-    runner.engine().prefs().setInt(keys::Level, level);
-    bootGame(runner.engine(), "CanonShooting");
-    PhysicsWorld& physics = runner.engine().physics();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Scene& scene = runner.engine().scenes().active();
-        runner.engine().scenes().openNow("CanonShooting");
-        runner.frames(1);
-        std::string stand = stage == 0 ? "Levels/Level" + std::to_string(level) : "Bosses/Boss" + std::to_string(level);
-        runner.engine().scenes().find("Levels/Level" + std::to_string(level))->setActive(stage == 0);
-        runner.engine().scenes().find(stand)->setActive(true);
+    std::unique_ptr<Runner> runner;
+    int level = 1, stage = 0;
+
+    WarmStand() {
+        Log::setEcho(false);
+        loadContent();
+        std::tie(level, stage) = busiestStand();
+        runner = std::make_unique<Runner>(RunnerOptions{}, out);
+        runner->boot();
+        runner->engine().prefs().setInt(keys::Level, level);
+        bootGame(runner->engine(), "CanonShooting");
+    }
+    void reset() {
+        SceneManager& sm = runner->engine().scenes();
+        sm.openNow("CanonShooting");
+        runner->frames(1);
+        sm.find("Levels/Level" + std::to_string(level))->setActive(stage == 0);
+        sm.find((stage == 0 ? "Levels/Level" : "Bosses/Boss") + std::to_string(level))->setActive(true);
         for (const Shot& s : shots()) {
-            GameObject* b = runner.engine().scenes().active().createObject("FireBall");
+            GameObject* b = sm.active().createObject("FireBall");
             b->tag = tags::FireBall;
             b->transform.localPosition = s.from;
             b->addComponent<Collider>(ColliderDef{.shape = ColliderShape::Sphere, .size = glm::vec3(canon::kBallRadius)});
             b->addComponent<Rigidbody>(RigidbodyDef{.mass = canon::kBallMass, .continuous = true})->setVelocity(s.velocity);
         }
-        (void)scene;
-        for (int i = 0; i < kStepsToMidCollapse; ++i) physics.simulate(PhysicsWorld::kFixedStep);
+        for (int i = 0; i < kStepsToMidCollapse; ++i) runner->engine().physics().simulate(PhysicsWorld::kFixedStep);
+    }
+};
+
+void BM_StandStepOurLayer(benchmark::State& state) {
+    WarmStand warm;
+    PhysicsWorld& physics = warm.runner->engine().physics();
+    for (auto _ : state) {
+        state.PauseTiming();
+        warm.reset();
         state.ResumeTiming();
         for (int i = 0; i < kTimedSteps; ++i) physics.simulate(PhysicsWorld::kFixedStep);
     }
     state.SetItemsProcessed(state.iterations() * kTimedSteps);
-    state.counters["bodies"] = dynamicBodies(CannonLevels::get().stand(level, stage)) + 2;
 }
 BENCHMARK(BM_StandStepOurLayer)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
-// The same bodies in a plain Bullet world: ground, table, the stand's platforms, the knock volume
-// as a body without contact response, the bodies of the stand and the two balls.
+// The same bodies in a plain Bullet world: every collider of the warmed scene copied with its pose,
+// and each body's mass, velocities, friction and damping.
 struct PlainWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -114,52 +125,53 @@ struct PlainWorld {
     ~PlainWorld() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
     }
-    btRigidBody* add(std::unique_ptr<btCollisionShape> shape, glm::vec3 at, float yaw, float mass, bool ccd = false,
-                     float radius = 0.f) {
+    void copy(const Collider& c) {
+        const Transform& t = c.gameObject()->transform;
+        std::unique_ptr<btCollisionShape> shape;
+        if (c.def.shape == ColliderShape::Sphere)
+            shape = std::make_unique<btSphereShape>(c.def.size.x);
+        else
+            shape = std::make_unique<btBoxShape>(btVector3(c.def.size.x, c.def.size.y, c.def.size.z) * 0.5f);
+        const Rigidbody* rb = c.gameObject()->getComponent<Rigidbody>();
+        float mass = rb ? rb->def.mass : 0.f;
         btVector3 inertia(0, 0, 0);
         if (mass > 0.f) shape->calculateLocalInertia(mass, inertia);
-        btTransform t(btQuaternion(btVector3(0, 1, 0), glm::radians(yaw)), btVector3(at.x, at.y, at.z));
-        motions.push_back(std::make_unique<btDefaultMotionState>(t));
+        glm::vec3 p = t.position();
+        glm::quat q = t.rotation();
+        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z))));
         bodies.push_back(std::make_unique<btRigidBody>(mass, motions.back().get(), shape.get(), inertia));
         btRigidBody* b = bodies.back().get();
-        b->setFriction(0.6f);  // as our colliders' default, and the same damping
-        b->setDamping(0.f, 0.05f);
-        if (ccd) {
-            b->setCcdMotionThreshold(radius * 0.5f);
-            b->setCcdSweptSphereRadius(radius * 0.4f);
+        b->setFriction(c.def.friction);
+        b->setRestitution(c.def.bounciness);
+        if (c.def.isTrigger) b->setCollisionFlags(b->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (rb) {
+            b->setDamping(rb->def.drag, rb->def.angularDrag);
+            glm::vec3 v = rb->velocity(), w = rb->angularVelocity();
+            b->setLinearVelocity({v.x, v.y, v.z});
+            b->setAngularVelocity({w.x, w.y, w.z});
+            if (rb->def.continuous) {
+                b->setCcdMotionThreshold(c.def.size.x * 0.5f);
+                b->setCcdSweptSphereRadius(c.def.size.x * 0.4f);
+            }
         }
         shapes.push_back(std::move(shape));
         world.addRigidBody(b);
-        return b;
-    }
-    btRigidBody* box(glm::vec3 size, glm::vec3 at, float yaw, float mass) {
-        return add(std::make_unique<btBoxShape>(btVector3(size.x, size.y, size.z) * 0.5f), at, yaw, mass);
     }
 };
 
 void BM_StandStepPlainBullet(benchmark::State& state) {
-    Log::setEcho(false);
-    auto [level, stage] = busiestStand();
-    const StandDef& def = CannonLevels::get().stand(level, stage);
-    glm::vec3 origin = canon::kTableCentre + glm::vec3(0.f, canon::kTableSize.y * 0.5f, 0.f);
+    WarmStand warm;
+    int bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        warm.reset();
         auto w = std::make_unique<PlainWorld>();
-        w->box({80, 0.1f, 80}, {0, -0.05f, 10}, 0.f, 0.f);
-        w->box(canon::kTableSize, canon::kTableCentre, 0.f, 0.f);
-        btRigidBody* volume = w->box(canon::kVolumeSize, canon::kVolumeCentre, 0.f, 0.f);
-        volume->setCollisionFlags(volume->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        for (const StandPart& p : def.parts) {
-            glm::vec3 centre = origin + p.at + glm::vec3(0.f, p.size.y * 0.5f, 0.f);
-            bool still = p.kind == StandPartKind::Platform || p.kind == StandPartKind::Springy;
-            w->box(p.size, centre, p.yaw, still ? 0.f : p.mass);
-        }
-        for (const Shot& s : shots()) {
-            btRigidBody* b = w->add(std::make_unique<btSphereShape>(canon::kBallRadius), s.from, 0.f, canon::kBallMass,
-                                    true, canon::kBallRadius);
-            b->setLinearVelocity({s.velocity.x, s.velocity.y, s.velocity.z});
-        }
-        for (int i = 0; i < kStepsToMidCollapse; ++i) w->world.stepSimulation(0.02f, 0, 0.02f);
+        bodies = 0;
+        for (auto& o : warm.runner->engine().scenes().active().objects())
+            if (auto* c = o->getComponent<Collider>(); c && c->isActiveAndEnabled()) {
+                w->copy(*c);
+                bodies += o->getComponent<Rigidbody>() != nullptr;
+            }
         state.ResumeTiming();
         for (int i = 0; i < kTimedSteps; ++i) w->world.stepSimulation(0.02f, 0, 0.02f);
         state.PauseTiming();
@@ -167,7 +179,7 @@ void BM_StandStepPlainBullet(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kTimedSteps);
-    state.counters["bodies"] = dynamicBodies(def) + 2;
+    state.counters["bodies"] = bodies;
 }
 BENCHMARK(BM_StandStepPlainBullet)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
