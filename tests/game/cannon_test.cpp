@@ -504,6 +504,16 @@ TEST_F(Cannon, RemoveAdsAfterTheFifthAd) {
     EXPECT_TRUE(Log::contains("Ads Are Removed For 24 Hours"));
 }
 
+TEST_F(Cannon, TheBannerMovesBottomLeftOnlyOnceTheNormalBannerHasLoaded) {
+    start(1);
+    AdsManager* ads = AdsManager::Instance.get();
+    runner->frames(30);
+    EXPECT_EQ(ads->selectedBannerPosition, AdPosition::Top);
+    ads->isBannerLoaded = true;
+    runner->frames(2);
+    EXPECT_EQ(ads->selectedBannerPosition, AdPosition::BottomLeft);
+}
+
 TEST_F(Cannon, TheChosenCannonPicksItsBallThroughItsIndexProvider) {
     start(1);
     EXPECT_EQ(TouchScreenTest::index, 0);
