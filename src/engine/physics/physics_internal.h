@@ -196,6 +196,15 @@ struct PhysicsWorld::Impl {
 
     // Touching pairs of collider slots (low slot in the high half), sorted.
     std::vector<uint64_t> touching, overlapping;
+    // One contact point of the last step, as the event gathering reads them.
+    struct Seen {
+        uint64_t key;
+        uint32_t order;
+        bool trigger;
+        bool deep;
+        glm::vec3 point;
+    };
+    std::vector<Seen> seenScratch;
 };
 
 namespace phys {
