@@ -20,6 +20,7 @@
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "scenes/canon_shooting.h"
+#include "player/birds.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "shooting/level_event_manager.h"
@@ -252,6 +253,30 @@ void buildField(Scene& scene, TouchScreenTest* c, const CannonLevels& content) {
     kc->LevelCompleteScore = content.LevelCompleteScore;
 }
 
+// A parrot on a crate beside the table, flashing its two warning signs in turn.
+void buildTnTBird(Scene& scene) {
+    glm::vec3 at = canon::kTableCentre + glm::vec3(canon::kTableSize.x * 0.5f + 1.2f, 0.f, 0.f);
+    kit::solid(scene, nullptr, {.name = "BirdCrate", .position = at, .size = {0.6f, 0.6f, 0.6f}, .tag = "wood",
+                                .color = {0.55f, 0.38f, 0.2f, 1}});
+    GameObject* bird = scene.createObject("TnTBird");
+    bird->transform.localPosition = at + glm::vec3(0.f, 0.5f, 0.f);
+    auto* mr = bird->addComponent<MeshRenderer>();
+    mr->shape = MeshShape::Sphere;
+    mr->size = {0.35f, 0.35f, 0.35f};
+    mr->color = {0.1f, 0.7f, 0.2f, 1};
+    auto sign = [&](const char* name, glm::vec3 size, Color color) {
+        GameObject* g = scene.createObject(name, bird);
+        g->transform.localPosition = {0.f, 0.4f, 0.f};
+        auto* m = g->addComponent<MeshRenderer>();
+        m->size = size;
+        m->color = color;
+        g->setActive(false);
+    };
+    sign("FlashShort", {0.2f, 0.2f, 0.02f}, {1.f, 0.2f, 0.1f, 1});
+    sign("FlashLong", {0.3f, 0.2f, 0.02f}, {1.f, 0.9f, 0.1f, 1});
+    bird->addComponent<TnTBird>();
+}
+
 }  // namespace
 
 void buildCanonShooting(Scene& scene) {
@@ -279,6 +304,7 @@ void buildCanonShooting(Scene& scene) {
 
     buildCannon(scene, c, content);
     buildField(scene, c, content);
+    buildTnTBird(scene);
     KnockCounter* kc = scene.find("KnockCounter")->getComponent<KnockCounter>();
 
     // HUD. The pause button sits in the top-right eleventh, where a touch fires nothing.
