@@ -51,6 +51,11 @@ void Engine::forEachScene(void (Scene::*step)()) {
 }
 
 void Engine::frame(float realSeconds) {
+    // 0. The services' clock; a full-screen ad holds the game still, drawn over the last frame.
+    if (serviceHook && !serviceHook(realSeconds)) {
+        if (renderHook) renderHook();
+        return;
+    }
     Time::advance(realSeconds);
 
     // 1. Service reports posted by other threads.

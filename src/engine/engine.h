@@ -46,6 +46,9 @@ public:
     // Front ends feed input here (after the frame's input edges are cleared) and draw.
     std::function<void()> inputHook;
     std::function<void()> renderHook;
+    // The services' step before each frame (their clock runs on real time); false while a
+    // full-screen ad covers the game, and then the game's frame stands still.
+    std::function<bool(float realSeconds)> serviceHook;
 
     // Commits the store; called on quit and by the destructor.
     void shutdown();

@@ -16,13 +16,13 @@
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
+#include "ads/services.h"
 #include "headless/aim.h"
 #include "engine/bindings.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
 #include "player/playercontroller.h"
-#include "platform/analytics_client.h"
 #include "scenes/boot.h"
 
 namespace rs {
@@ -65,10 +65,21 @@ Runner::~Runner() {
 
 bool Runner::boot() {
     resetGameStatics();
-    AnalyticsClient::get().reset();
+    services::resetEvents();
     Application::reset();
     WallClock::reset();
+    // Without a world file the runner plays offline; `net on` or `service` lines bring the world in.
+    services::resetWorld(!options_.services.empty());
+    if (!options_.services.empty()) {
+        std::string error;
+        if (!services::loadWorld(options_.services, error)) {
+            out_ << "--services: " << error << "\n";
+            return false;
+        }
+    }
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
+    services::attach(*engine_);
+    services::openAnalyticsStore(options_.prefs);
     return true;
 }
 
@@ -135,6 +146,7 @@ void Runner::restart() {
     resetGameStatics();
     inputQueue_.clear();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed}, std::move(store));
+    services::attach(*engine_);
     openStartScene();
 }
 
@@ -171,7 +183,7 @@ bool Runner::condition(const ScriptLine& line, size_t from, std::string& why) {
     const std::string& kind = w[from];
     auto arg = [&](size_t i) -> std::string { return w.size() > from + i ? w[from + i] : ""; };
     SceneManager& sm = engine_->scenes();
-    const auto& events = AnalyticsClient::get().events();
+    const auto& events = services::events();
     if (kind == "pref") {
         std::string key = arg(1), want = line.rest(from + 2);
         auto& all = engine_->prefs().all();
@@ -389,10 +401,15 @@ int Runner::execute(const ScriptLine& line, bool& advanced) {
         return shoot(w[1]) ? -1 : fail(line, "nothing to aim at: " + w[1]);
     }
     if (cmd == "fire-at") return scriptError(line, "fire-at needs the cannon mode, which is not built yet");
-    if (cmd == "service") return scriptError(line, "the service world comes with the ad services, not built yet");
+    if (cmd == "service") {
+        if (!need(2)) return scriptError(line, "expects PATH VALUE");
+        std::string error;
+        if (!services::setWorld(w[1], line.rest(2), error)) return scriptError(line, error);
+        return -1;
+    }
     if (cmd == "net") {
         if (!need(1) || (w[1] != "on" && w[1] != "off")) return scriptError(line, "expects on|off");
-        Application::setOnline(w[1] == "on");
+        services::setNet(w[1] == "on");
         return -1;
     }
     if (cmd == "app") {
@@ -441,7 +458,7 @@ int Runner::execute(const ScriptLine& line, bool& advanced) {
 }
 
 int Runner::runScript(const std::vector<ScriptLine>& lines) {
-    boot();
+    if (!boot()) return kExitScriptError;
     size_t i = 0;
     // Set-up lines before time first moves shape the saved state the first scene starts from.
     for (; i < lines.size() && isSetupCommand(lines[i].words[0]); ++i) {
@@ -471,15 +488,12 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
 void Runner::finish() {
     if (!options_.dump.empty() && engine_) writeStateDocument(*engine_, options_.dump);
     if (engine_) engine_->shutdown();
+    services::flushAnalytics();
 }
 
 int Runner::run() {
-    if (!options_.services.empty()) {
-        out_ << "--services: the service world comes with the ad services, which are not built yet\n";
-        return kExitScriptError;
-    }
     if (options_.script.empty()) {
-        boot();
+        if (!boot()) return kExitScriptError;
         if (!openStartScene()) return kExitScriptError;
         int rc = runBot(*this, out_);
         finish();

@@ -1,5 +1,7 @@
 #include "headless/state_dump.h"
 
+#include "ads/services.h"
+
 #include <fstream>
 
 #include "engine/application.h"
@@ -9,7 +11,6 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui.h"
-#include "platform/analytics_client.h"
 
 namespace rs {
 
@@ -35,13 +36,7 @@ void collectTexts(Scene& scene, nlohmann::json& out) {
 nlohmann::json servicesJson(SceneManager& sm) {
     nlohmann::json ads = ClassDB::fieldsJson(sm, "AdsManager");
     nlohmann::json fb = ClassDB::fieldsJson(sm, "FirebaseManager");
-    // The simulated networks do not start yet: nothing is loaded, shown or paid.
-    nlohmann::json world = {{"adsLoaded", nlohmann::json::array()},
-                            {"adsShown", nlohmann::json::array()},
-                            {"rewardsPaid", nlohmann::json::array()},
-                            {"linksOpened", Application::openedLinks()},
-                            {"consentAsked", false}};
-    return {{"AdsManager", ads}, {"FirebaseManager", fb}, {"world", world}};
+    return {{"AdsManager", ads}, {"FirebaseManager", fb}, {"world", services::worldRecord()}};
 }
 }  // namespace
 
@@ -50,7 +45,7 @@ nlohmann::json stateDocument(Engine& engine) {
     collectTexts(engine.scenes().persistent(), texts);
     collectTexts(engine.scenes().active(), texts);
     return {{"prefs", prefsJson(engine.prefs())},
-            {"events", AnalyticsClient::get().events()},
+            {"events", services::events()},
             {"log", Log::lines()},
             {"scene", engine.scenes().active().name()},
             {"timeScale", Time::timeScale()},
