@@ -11,10 +11,10 @@ namespace rs {
 
 template <class T, class F>
 auto onFrameThread(T* owner, F handler) {
-    Engine* engine = &Engine::current();
+    std::shared_ptr<Mailbox> mailbox = Engine::current().mailbox();
     Ref<T> self(owner);
-    return [engine, self, handler](auto... args) {
-        engine->post([self, handler, args = std::make_tuple(args...)]() mutable {
+    return [mailbox, self, handler](auto... args) {
+        mailbox->post([self, handler, args = std::make_tuple(args...)]() mutable {
             if (T* t = self.get()) std::apply([&](auto&... a) { handler(*t, a...); }, args);
         });
     };

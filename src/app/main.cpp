@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "ads/services.h"
 #include "core/content.h"
 #include "core/scene_names.h"
 #include "engine/log.h"
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time");
     app.add_option("--level", opt.level, "with --start IndoorShooting or OutdoorShooting: the level to play");
     app.add_flag("--quiet", quiet, "do not echo the debug log");
+    bool report = false;
+    std::string csv;
+    app.add_flag("--report", report, "print the play funnel from the recorded analytics and write it as CSV");
+    app.add_option("--csv", csv, "with --report: the CSV file (default: funnel.csv beside the store)");
     std::string screenshot;
     int frames = 0, width = 1280, height = 720;
     bool fullscreen = false;
@@ -47,6 +52,11 @@ int main(int argc, char** argv) {
     }
     rs::Content::set(*content);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
+    if (report) {
+        std::string db = rs::services::analyticsPathFor(opt.prefs);
+        if (csv.empty()) csv = db.empty() ? "funnel.csv" : (db.substr(0, db.find_last_of('/') + 1) + "funnel.csv");
+        return rs::services::printReport(opt.prefs, csv, std::cout);
+    }
     bool wantsWindow = !screenshot.empty() || frames > 0;
     if (headless && wantsWindow) {
         std::cout << "--screenshot and --frames need the window, not --headless\n";
@@ -57,6 +67,9 @@ int main(int argc, char** argv) {
         std::string why;
         if (rs::displayAvailable(why)) {
             rs::RunnerOptions windowed = opt;
+            // Played by hand, the window shows the test ads of the default world.
+            if (windowed.services.empty() && windowed.script.empty() && screenshot.empty() && frames == 0)
+                windowed.services = rs::dataDir() + "/services.json";
             if (windowed.start.empty()) {
                 windowed.start = rs::scenes::IndoorShooting;
                 if (windowed.level == 0) windowed.level = 1;

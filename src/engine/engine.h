@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mailbox.h"
 #include "engine/physics.h"
 #include "engine/prefs_store.h"
 #include "engine/scene_manager.h"
@@ -42,6 +43,8 @@ public:
     void frame(float realSeconds);
     // Thread-safe: fn runs on the frame thread at the start of the next frame.
     void post(std::function<void()> fn);
+    // The same, for reports that may come after this engine is gone.
+    std::shared_ptr<Mailbox> mailbox() const { return mailbox_; }
 
     // Front ends feed input here (after the frame's input edges are cleared) and draw.
     std::function<void()> inputHook;
@@ -61,8 +64,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<PhysicsWorld> physics_;
     UiPointer uiPointer_;
-    std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     bool shutDown_ = false;
 };
 

@@ -93,7 +93,8 @@ void RemoteConfigClient::fetch(double /*maxCacheAgeSeconds*/, std::function<void
         result.status = FetchResult::Status::Pending;
     } else {
         result.status = FetchResult::Status::Success;
-        for (auto& [k, v] : world.at("remote.values").items()) values[k] = serverText(v);
+        const nlohmann::json server = world.at("remote.values");
+        for (auto& [k, v] : server.items()) values[k] = serverText(v);
     }
     ServiceClock::get().schedule(world.seconds("remote.latency"), worker_,
                                  [this, result, values = std::move(values), done = std::move(done)] {
