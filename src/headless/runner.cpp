@@ -244,6 +244,23 @@ bool Runner::condition(const ScriptLine& line, size_t from, std::string& why) {
         why = "time scale is " + std::to_string(Time::timeScale());
         return toNumber(arg(1), v) && std::fabs(v - Time::timeScale()) < 1e-4;
     }
+    if (kind == "field" || kind == "world") {
+        // VALUE is JSON; a bare word is a string.
+        std::string text = line.rest(from + 2);
+        nlohmann::json want = nlohmann::json::parse(text, nullptr, false);
+        if (want.is_discarded()) want = text;
+        nlohmann::json have;
+        if (kind == "world") {
+            have = services::worldRecord().value(arg(1), nlohmann::json());
+        } else {
+            std::string q = arg(1);
+            size_t dot = q.find('.');
+            nlohmann::json fields = ClassDB::fieldsJson(sm, q.substr(0, dot));
+            have = dot == std::string::npos ? nlohmann::json() : fields.value(q.substr(dot + 1), nlohmann::json());
+        }
+        why = arg(1) + " is " + have.dump() + ", expected " + want.dump();
+        return have == want;
+    }
     GameObject* obj = sm.find(arg(1));
     if (kind == "active" || kind == "inactive") {
         if (!obj) {
