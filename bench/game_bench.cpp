@@ -96,4 +96,19 @@ void BM_BuildShootingScene(benchmark::State& state) {
 BENCHMARK(BM_BuildShootingScene<false>)->Name("BM_BuildRangeScene")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BuildShootingScene<true>)->Name("BM_BuildTournamentScene")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The menu scene: its build and its first frame (start-up: balances, first-run settings, both shops).
+void BM_BuildMenuScene(benchmark::State& state) {
+    rs::Log::setEcho(false);
+    loadContent();
+    std::ostringstream out;
+    rs::Runner runner(rs::RunnerOptions{}, out);
+    runner.boot();
+    rs::bootGame(runner.engine(), "MainMenu");
+    for (auto _ : state) {
+        runner.engine().scenes().openNow("MainMenu");
+        runner.frames(1);
+    }
+}
+BENCHMARK(BM_BuildMenuScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace

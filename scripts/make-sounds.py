@@ -197,6 +197,15 @@ def land():
     return normalise([a + 0.3 * b + 0.8 * c for a, b, c in zip(thud, grit, low)], 0.75)
 
 
+def explode(seconds, cutoff, f0):
+    n = int(seconds * RATE)
+    blast = times(lowpass(noise(seconds), cutoff), env_exp(n, seconds * 0.25))
+    rumble = times(lowpass(noise(seconds), 180), env_exp(n, seconds * 0.45))
+    boom = times(tone(f0, seconds, glide_to=f0 * 0.5), env_exp(n, seconds * 0.2))
+    debris = times(highpass(noise(seconds), 2500), env_exp(n, seconds * 0.12))
+    return normalise([a + 1.2 * b + c + 0.25 * d for a, b, c, d in zip(blast, rumble, boom, debris)], 0.85)
+
+
 def hurt(f0, f1, formant):
     n = int(0.4 * RATE)
     v = tone(f0, 0.4, "saw", glide_to=f1, vibrato=0.03)
@@ -320,6 +329,9 @@ def main():
         "hurt_1": lambda: hurt(150, 110, 700),
         "hurt_2": lambda: hurt(130, 95, 600),
         "hurt_3": lambda: hurt(175, 120, 800),
+        "explode_1": lambda: explode(1.2, 1200, 60),
+        "explode_2": lambda: explode(1.4, 900, 50),
+        "explode_3": lambda: explode(1.1, 1600, 70),
     }
     for name, make in clips.items():
         write(os.path.join(out_dir, name + ".wav"), make())

@@ -42,8 +42,6 @@ void attach(Engine& engine) {
     engine.serviceHook = [](float seconds) { return stepServices(seconds); };
 }
 
-const std::vector<std::string>& events() { return AnalyticsClient::get().events(); }
-void resetEvents() { AnalyticsClient::get().reset(); }
 
 std::string analyticsPathFor(const std::string& prefsPath) {
     if (prefsPath.empty() || prefsPath == ":memory:") return "";

@@ -26,8 +26,6 @@ nlohmann::json worldRecord();
 void attach(Engine& engine);
 
 // Analytics.
-const std::vector<std::string>& events();
-void resetEvents();
 // The event table beside the preference store (none for ":memory:").
 void openAnalyticsStore(const std::string& prefsPath);
 void flushAnalytics();

@@ -9,7 +9,7 @@
 #include "engine/prefs_store.h"
 #include "headless/runner.h"
 #ifdef RINGSHOT_CLIENT
-#include "client/client.h"
+#include "app/desktop.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                 windowed.start = rs::scenes::IndoorShooting;
                 if (windowed.level == 0) windowed.level = 1;
             }
-            int rc = rs::runClient(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
+            int rc = rs::runDesktop(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
             if (rc != rs::kClientUnavailable) return rc;
         }
         if (wantsWindow) {

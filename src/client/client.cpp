@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ostream>
 #include <thread>
 
 #include "client/draw_list.h"
@@ -25,9 +24,6 @@ namespace rs {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// Closing the window during a runner-driven run unwinds out of the runner from the input step.
-struct WindowClosed {};
 
 client::Key keyFor(SDL_Keycode k) {
     switch (k) {
@@ -146,6 +142,13 @@ struct Client::Impl {
         if (text) text->endFrame();
     }
 
+    // The front end that drives the frames stops at the end of this one and commits the store.
+    void close() {
+        if (!closed) Log::info("window closed");
+        closed = true;
+        Application::quit();
+    }
+
     void toggleFullscreen() {
         fullscreen = !fullscreen;
         if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -211,9 +214,9 @@ bool Client::pollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: m.closed = true; break;
+            case SDL_QUIT: m.close(); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.closed = true;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.close();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.input.releaseAll();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
@@ -277,30 +280,19 @@ bool Client::screenshot(Engine& engine, const std::string& path, std::string& er
 
 void Client::finishGpu() { glFinish(); }
 
-namespace {
-
-int realTime(Runner& runner, Client& client, const RunnerOptions& options, std::ostream& out) {
-    runner.boot();
-    if (!runner.openStartScene()) {
-        out << "cannot start scene \"" << options.start << "\"\n";
-        return kExitScriptError;
-    }
-    Engine& engine = runner.engine();
-    bool quit = false;
-    engine.inputHook = [&] {
-        if (!client.pollInput()) quit = true;
-    };
-    engine.renderHook = [&] { client.render(engine); };
+void runRealTime(Client& client, Engine& engine, double maxSeconds) {
+    engine.inputHook = [&client] { client.pollInput(); };
+    engine.renderHook = [&client, &engine] { client.render(engine); };
     size_t linksHanded = Application::openedLinks().size();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    float dt = Runner::kFrameSeconds;
+    float dt = 1.f / 60.f;
     constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
-    while (!quit && !Application::quitRequested()) {
+    while (!Application::quitRequested()) {
         engine.frame(dt);
         for (; linksHanded < Application::openedLinks().size(); ++linksHanded)
             SDL_OpenURL(Application::openedLinks()[linksHanded].c_str());
-        if (options.maxSeconds > 0 && Time::unscaledTime() > options.maxSeconds) break;
+        if (maxSeconds > 0 && Time::unscaledTime() > maxSeconds) break;
         auto now = Clock::now();
         if (now - last < kMinFrame) {
             std::this_thread::sleep_for(kMinFrame - (now - last));
@@ -311,80 +303,6 @@ int realTime(Runner& runner, Client& client, const RunnerOptions& options, std::
     }
     engine.inputHook = nullptr;
     engine.renderHook = nullptr;
-    engine.shutdown();
-    return kExitOk;
-}
-
-}  // namespace
-
-int runClient(RunnerOptions options, std::ostream& out, const ClientOptions& co) {
-    Client client;
-    std::string error;
-    if (!client.open(co, error)) {
-        out << "cannot open the window (" << error << ")\n";
-        return kClientUnavailable;
-    }
-    bool scripted = !options.script.empty();
-    if (!scripted && co.screenshot.empty() && co.frames <= 0) {
-        if (!options.services.empty()) {
-            out << "--services: the service world comes with the ad services, which are not built yet\n";
-            return kExitScriptError;
-        }
-        Runner runner(options, out);
-        return realTime(runner, client, options, out);
-    }
-
-    Runner runner(options, out);
-    long rendered = 0;
-    bool engineUp = false;  // a frame has run, so the runner holds an engine
-    bool shotDone = false;
-    int shotFailed = 0;
-    auto takeShot = [&] {
-        std::string why;
-        if (client.screenshot(runner.engine(), co.screenshot, why)) {
-            Log::info("screenshot " + co.screenshot + " after " + std::to_string(rendered) + " frames");
-        } else {
-            out << "screenshot failed: " << why << "\n";
-            shotFailed = 1;
-        }
-        shotDone = true;
-    };
-    runner.setFrontEnd({[&] {
-                            engineUp = true;
-                            if (!client.pollInput()) throw WindowClosed{};
-                        },
-                        [&] {
-                            if (shotDone) return;  // the picture is taken; the script runs on unseen
-                            client.render(runner.engine());
-                            ++rendered;
-                            if (co.frames > 0 && rendered >= co.frames && !co.screenshot.empty()) takeShot();
-                        }});
-    int rc = kExitOk;
-    try {
-        if (scripted) {
-            rc = runner.run();
-        } else {
-            runner.boot();
-            if (!runner.openStartScene()) {
-                out << "cannot start scene \"" << options.start << "\"\n";
-                return kExitScriptError;
-            }
-            runner.frames(co.frames > 0 ? co.frames : 1);
-        }
-    } catch (const WindowClosed&) {
-        Log::info("window closed");
-        if (engineUp) runner.engine().shutdown();  // the store commits on quit
-        return kExitOk;
-    }
-    if (!co.screenshot.empty() && !shotDone) {
-        if (rendered == 0) {
-            out << "no frame to take a screenshot of\n";
-            return rc == kExitOk ? kExitScriptError : rc;
-        }
-        takeShot();
-    }
-    if (engineUp) runner.engine().shutdown();
-    return rc != kExitOk ? rc : shotFailed;
 }
 
 }  // namespace rs

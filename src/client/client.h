@@ -1,13 +1,12 @@
 // The desktop client: a window, OpenGL drawing of the engine's scenes, sound and input.
 // Nothing here exposes SDL or GL; only src/client/*.cpp include them.
 #pragma once
-#include <iosfwd>
 #include <memory>
 #include <string>
 
-#include "headless/runner.h"
-
 namespace rs {
+
+class Engine;
 
 struct ClientOptions {
     std::string screenshot;  // write a PNG of the last frame here
@@ -18,15 +17,8 @@ struct ClientOptions {
     bool vsync = true;
 };
 
-// runClient's answer when no window could be opened: the caller runs headless instead.
-inline constexpr int kClientUnavailable = -1;
-
 // True when SDL's video starts, that is, a display exists; `why` says what failed.
 bool displayAvailable(std::string& why);
-
-// Runs the game in a window. With a script or a frame count the runner drives fixed frames
-// exactly as headless (the window only watches); otherwise a real-time loop.
-int runClient(RunnerOptions options, std::ostream& out, const ClientOptions& client);
 
 class Client {
 public:
@@ -36,7 +28,7 @@ public:
     Client& operator=(const Client&) = delete;
 
     bool open(const ClientOptions& options, std::string& error);
-    // Window events into rs::Input; false once the window has been closed.
+    // Window events into rs::Input. Closing the window asks Application::quit(); false from then on.
     bool pollInput();
     // Draws the engine's scenes and shows them.
     void render(Engine& engine);
@@ -50,5 +42,9 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The window's own loop: Engine::frame with the measured frame time (at most 0.1 s) until the game
+// quits or, with maxSeconds > 0, that much unscaled time has passed. The caller shuts the engine down.
+void runRealTime(Client& client, Engine& engine, double maxSeconds);
 
 }  // namespace rs

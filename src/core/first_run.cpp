@@ -14,4 +14,19 @@ void applyFirstRunSettings() {
     Prefs::setInt(keys::FirstGame, 1);
 }
 
+namespace {
+void firstRunUnlock(const char* flagKey, const char* unlockKey) {
+    if (Prefs::getInt(flagKey) != 0) return;
+    Prefs::setInt(unlockKey, 1);
+    Prefs::setInt(flagKey, 1);
+}
+}  // namespace
+
+void applyRangeFirstRun() { firstRunUnlock(keys::FirstGame1, keys::LevelUnlock1); }
+void applyTournamentFirstRun() { firstRunUnlock(keys::FirstGame2, keys::LevelUnlock2); }
+
+void clampUnlockCount(const char* unlockKey, int levels) {
+    if (Prefs::getInt(unlockKey) > levels) Prefs::setInt(unlockKey, levels);
+}
+
 }  // namespace rs

@@ -9,6 +9,9 @@ namespace rs {
 
 class Input {
 public:
+    // The device back key; the desktop's Escape.
+    static constexpr const char* kBackKey = "Escape";
+
     static float getAxis(const std::string& name);
     static bool getButton(const std::string& name);
     static bool getButtonDown(const std::string& name);

@@ -9,7 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -83,10 +85,10 @@ std::string timestamp() {
     return buf;
 }
 
-// Moves `file` and its -wal/-shm to one fresh `<file>.corrupt-<stamp>[-n]` name, kept together
+// Moves `file` and its -wal/-shm to one fresh `<file>.<kind>-<stamp>[-n]` name, kept together
 // so the set can still be opened with sqlite3 later.
-bool moveAside(const std::string& file, std::string& aside, std::string& why) {
-    const std::string base = file + ".corrupt-" + timestamp();
+bool moveAside(const std::string& file, const char* kind, std::string& aside, std::string& why) {
+    const std::string base = file + "." + kind + "-" + timestamp();
     aside = base;
     for (int n = 1; exists(aside) || exists(aside + "-wal") || exists(aside + "-shm"); ++n)
         aside = base + "-" + std::to_string(n);
@@ -110,6 +112,22 @@ bool moveAside(const std::string& file, std::string& aside, std::string& why) {
         }
     }
     return true;
+}
+
+bool headerLooksRight(const std::string& file, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return true;  // absent: a new store; others fail at open
+    const auto size = fs::file_size(file, ec);
+    if (ec || size == 0) return true;
+    static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[16] = {};
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return true;  // unreadable: the open reports it
+    size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0) return true;
+    why = "not a database file (" + std::to_string(size) + " bytes without the SQLite header)";
+    return false;
 }
 
 std::string errorOf(sqlite3* db, int rc) {
@@ -168,11 +186,13 @@ void PrefsStore::open() {
     std::string why;
     Opened r = openAt(path_, why);
     if (r == Opened::Ok) return;
-    if (r == Opened::Bad) {
+    if (r == Opened::Bad || r == Opened::Foreign) {
+        // Another program's database is kept under a name that says so, not called corrupt.
+        const bool foreign = r == Opened::Foreign;
         std::string aside, moveWhy;
-        if (moveAside(path_, aside, moveWhy)) {
-            Log::error("prefs: store " + path_ + " was unreadable (" + why + "); moved it to " + aside +
-                       " and started an empty store");
+        if (moveAside(path_, foreign ? "foreign" : "corrupt", aside, moveWhy)) {
+            Log::error("prefs: store " + path_ + (foreign ? " belongs to another program (" : " was unreadable (") +
+                       why + "); moved it to " + aside + " and started an empty store");
             r = openAt(path_, why);
             if (r == Opened::Ok) return;
         } else {
@@ -195,6 +215,9 @@ void PrefsStore::openInMemory() {
 
 PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why) {
     closeDb();
+    // SQLite takes a file shorter than its header for an empty database and writes over it:
+    // anything non-empty that does not start with the header is not ours to reuse.
+    if (!isMemoryPath(file) && !headerLooksRight(file, why)) return Opened::Bad;
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
@@ -220,8 +243,10 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
         return Opened::Unavailable;
     }
 
+    // The full check: a file cut short can pass quick_check with an index that no longer
+    // matches its table, and every later write would add to the damage. The store is small.
     std::string check;
-    rc = run(db_, "PRAGMA quick_check", &check);
+    rc = run(db_, "PRAGMA integrity_check", &check);
     if (rc != SQLITE_OK) return fail(rc, errorOf(db_, rc));
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
 
@@ -288,7 +313,7 @@ PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
     if (columns > 0) {
         if (ok && columns == 3) return Opened::Ok;
         why = "unexpected schema: table prefs does not have columns (key PRIMARY KEY, type, value)";
-        return Opened::Bad;
+        return Opened::Foreign;
     }
 
     // No prefs table: only an empty database is ours to set up.
@@ -300,7 +325,7 @@ PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
     }
     if (count != "0") {
         why = "unexpected schema: no prefs table";
-        return Opened::Bad;
+        return Opened::Foreign;
     }
     rc = run(db_, kCreateSql);
     if (rc != SQLITE_OK) {

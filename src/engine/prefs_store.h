@@ -52,7 +52,7 @@ public:
     const std::string& path() const;
 
 private:
-    enum class Opened { Ok, Bad, Unavailable };
+    enum class Opened { Ok, Bad, Foreign, Unavailable };
     void open();
     Opened openAt(const std::string& file, std::string& why);
     Opened checkSchema(std::string& why);

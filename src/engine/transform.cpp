@@ -57,14 +57,18 @@ void Transform::setRotation(const glm::quat& world) {
 
 void Transform::setLocalEuler(const glm::vec3& degrees) { localRotation = eulerToQuat(degrees); }
 
-glm::vec3 Transform::localEuler() const {
+glm::vec3 quatToEuler(const glm::quat& q) {
     // Inverse of Y-X-Z order.
-    glm::mat3 m = glm::mat3_cast(localRotation);
+    glm::mat3 m = glm::mat3_cast(q);
     float pitch = std::asin(std::clamp(-m[2][1], -1.f, 1.f));
     float yaw = std::atan2(m[2][0], m[2][2]);
     float roll = std::atan2(m[0][1], m[1][1]);
     return glm::degrees(glm::vec3(pitch, yaw, roll));
 }
+
+glm::vec3 Transform::localEuler() const { return quatToEuler(localRotation); }
+glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
+void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
 
 bool Transform::isChildOf(const Transform* other) const {
     for (const Transform* t = parent_; t; t = t->parent_)

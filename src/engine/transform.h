@@ -35,6 +35,9 @@ public:
     // Euler angles in degrees, applied Y then X then Z (yaw, pitch, roll).
     void setLocalEuler(const glm::vec3& degrees);
     glm::vec3 localEuler() const;
+    // The same in world space.
+    glm::vec3 eulerAngles() const;
+    void setEulerAngles(const glm::vec3& degrees);
     bool isChildOf(const Transform* other) const;
 
 private:
@@ -45,5 +48,6 @@ private:
 };
 
 glm::quat eulerToQuat(const glm::vec3& degrees);
+glm::vec3 quatToEuler(const glm::quat& q);  // degrees, the inverse of eulerToQuat
 
 }  // namespace rs

@@ -46,7 +46,7 @@ LevelOutcome playLevel(Runner& runner, int mode, int level, std::ostream& out) {
         if (tick % 60 == 30 && weaponselector::instance && weaponselector::instance->currentammo > 0)
             runner.shoot("15");
         runner.frames(1);
-        if (runner.exceededTime()) break;
+        if (runner.exceededTime() || Runner::gameQuit()) break;
     }
     result.score = e.prefs().getInt(keys::playerScore);
     result.seconds = Time::time() - started;
@@ -76,7 +76,7 @@ int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLev
                 ++won;
                 leaveForMenu(runner, mode);
             }
-            if (runner.exceededTime()) return kExitOk;
+            if (runner.exceededTime() || Runner::gameQuit()) return kExitOk;
         }
     out << "bot: won " << won << " of " << rangeLevels + tournamentLevels << " levels\n";
     return won == rangeLevels + tournamentLevels ? kExitOk : kExitExpectFailed;

@@ -45,20 +45,57 @@ public:
 
     // Building blocks for the bot, tests and benchmarks.
     bool boot();
-    void frames(long n);
+    // Advances n frames; false when the game quit or the run's --max-seconds bound stopped it first.
+    bool frames(long n);
     Engine& engine() { return *engine_; }
     // Queues work for the input step of the frame after next `delayFrames` frames.
     void queueInput(std::function<void()> fn, size_t delayFrames = 0);
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
     bool shoot(const std::string& what);
     bool exceededTime() const;
+    // The game asked to quit (or the window was closed): no further frame runs.
+    static bool gameQuit();
     void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
     // Opens the start scene on the booted engine (the level option applied first).
     bool openStartScene();
 
+    // The script language: every command with its usage (commands.cpp); docs/headless.md
+    // describes the same table.
+    struct Command {
+        const char* name;
+        const char* usage;
+        size_t minArgs, maxArgs;  // words after the command; kText: a text to the end of the line
+        bool setup;               // before time first moves it applies before the first scene
+        int (Runner::*run)(const ScriptLine&);
+    };
+    static constexpr size_t kText = static_cast<size_t>(-1);
+    static const std::vector<Command>& commands();
+    static const Command* findCommand(const std::string& name);
+
 private:
-    int execute(const ScriptLine& line, bool& advanced);
-    bool condition(const ScriptLine& line, size_t from, std::string& why);
+    enum class Verdict { Holds, Fails, Malformed };
+    // -1 to go on, else the exit code.
+    int execute(const ScriptLine& line);
+    Verdict condition(const ScriptLine& line, size_t from, std::string& why);
+    int cmdAdvance(const ScriptLine& line);
+    int cmdUntil(const ScriptLine& line);
+    int cmdExpect(const ScriptLine& line);
+    int cmdPointer(const ScriptLine& line);
+    int cmdCallOrSet(const ScriptLine& line);
+    int cmdTouch(const ScriptLine& line);
+    int cmdAxis(const ScriptLine& line);
+    int cmdButton(const ScriptLine& line);
+    int cmdKey(const ScriptLine& line);
+    int cmdAim(const ScriptLine& line);
+    int cmdShoot(const ScriptLine& line);
+    int cmdFireAt(const ScriptLine& line);
+    int cmdNet(const ScriptLine& line);
+    int cmdApp(const ScriptLine& line);
+    int cmdService(const ScriptLine& line);
+    int cmdPrefs(const ScriptLine& line);
+    int cmdClock(const ScriptLine& line);
+    int cmdRestart(const ScriptLine& line);
+    int cmdDump(const ScriptLine& line);
     int fail(const ScriptLine& line, const std::string& why);
     int scriptError(const ScriptLine& line, const std::string& why);
     void restart();

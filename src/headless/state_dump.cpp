@@ -1,9 +1,9 @@
 #include "headless/state_dump.h"
 
-#include "ads/services.h"
-
 #include <fstream>
 
+#include "ads/analytics_record.h"
+#include "ads/services.h"
 #include "engine/application.h"
 #include "engine/bindings.h"
 #include "engine/engine.h"
@@ -45,7 +45,7 @@ nlohmann::json stateDocument(Engine& engine) {
     collectTexts(engine.scenes().persistent(), texts);
     collectTexts(engine.scenes().active(), texts);
     return {{"prefs", prefsJson(engine.prefs())},
-            {"events", services::events()},
+            {"events", sentAnalyticsEvents()},
             {"log", Log::lines()},
             {"scene", engine.scenes().active().name()},
             {"timeScale", Time::timeScale()},

@@ -9,7 +9,22 @@
 #include "ads/set_reward_ad_type.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
+#include "menu/menu_manager.h"
+#include "menu/on_level_select_game.h"
+#include "player/audiance.h"
+#include "player/birds.h"
+#include "player/collision_score.h"
+#include "player/explosion_force.h"
+#include "player/is_trigger.h"
+#include "player/lightflicker.h"
+#include "player/moving_target.h"
 #include "player/playercontroller.h"
+#include "player/rotate.h"
+#include "player/shader_change_test.h"
+#include "player/target_hit.h"
+#include "player/target_hit_bul_eye.h"
+#include "player/target_slider.h"
+#include "player/wait_and_destroy.h"
 #include "scenes/scenes.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
@@ -32,6 +47,24 @@ void registerScriptClasses() {
     ClassDB::add<LevelEventManager>("LevelEventManager");
     ClassDB::add<playercontroller>("playercontroller");
     ClassDB::add<weaponselector>("weaponselector");
+    ClassDB::add<MenuManager>("MenuManager");
+    ClassDB::add<OnLevelSelectGame>("OnLevelSelectGame");
+    ClassDB::add<TargetHit>("TargetHit");
+    ClassDB::add<TargetHitBulEye>("TargetHitBulEye");
+    ClassDB::add<MovingTarget>("MovingTarget");
+    ClassDB::add<TargetSlider>("TargetSlider");
+    ClassDB::add<AudianceCheer>("AudianceCheer");
+    ClassDB::add<AudianceUpDown>("AudianceUpDown");
+    ClassDB::add<BirdSeye>("BirdSeye");
+    ClassDB::add<BirdsEyeEnable>("BirdsEyeEnable");
+    ClassDB::add<TnTBird>("TnTBird");
+    ClassDB::add<Lightflicker>("Lightflicker");
+    ClassDB::add<Rotate>("Rotate");
+    ClassDB::add<ShaderChangeTest>("ShaderChangeTest");
+    ClassDB::add<explosionForce>("explosionForce");
+    ClassDB::add<waitAndDestroy>("waitAndDestroy");
+    ClassDB::add<isTrigger>("isTrigger");
+    ClassDB::add<CollisionScore>("CollisionScore");
 }
 
 }  // namespace rs

@@ -1,7 +1,10 @@
 // "IndoorShooting": the shooting range hall, its 14 target templates and spawn points.
 #include "core/scene_names.h"
+#include "engine/light.h"
 #include "engine/scene_manager.h"
 #include "kit/ladder.h"
+#include "player/lightflicker.h"
+#include "player/rotate.h"
 #include "scenes/layouts.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -45,20 +48,57 @@ void buildHall(Scene& scene) {
     }
     kit::solid(scene, hall, {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
 }
+
+// Old ceiling lamps down the lane; each flickers on its own.
+void buildLamps(Scene& scene, GameObject* hall) {
+    const float lanes[] = {4.f, 14.f, 24.f, 34.f};
+    int n = 0;
+    for (float z : lanes) {
+        GameObject* lamp = scene.createObject("Lamp" + std::to_string(++n), hall);
+        lamp->transform.localPosition = {0.f, 5.8f, z};
+        auto* shade = lamp->addComponent<MeshRenderer>();
+        shade->size = {0.6f, 0.15f, 0.6f};
+        shade->color = {1.f, 0.95f, 0.8f, 1};
+        auto* light = lamp->addComponent<Light>();
+        light->color = {1.f, 0.92f, 0.75f, 1};
+        light->range = 14.f;
+        lamp->addComponent<Lightflicker>();
+    }
+}
+
+// A ceiling fan over the firing line.
+void buildFan(Scene& scene, GameObject* hall) {
+    GameObject* fan = scene.createObject("CeilingFan", hall);
+    fan->transform.localPosition = {0.f, 5.6f, 3.f};
+    for (float yaw : {0.f, 90.f}) {
+        GameObject* blade = scene.createObject("Blades", fan);
+        blade->transform.setLocalEuler({0.f, yaw, 0.f});
+        auto* mr = blade->addComponent<MeshRenderer>();
+        mr->size = {1.6f, 0.02f, 0.18f};
+        mr->color = {0.35f, 0.25f, 0.15f, 1};
+    }
+    fan->addComponent<Rotate>();
+}
 }  // namespace
 
 void buildIndoorShooting(Scene& scene) {
     GameObject* manager = scene.createObject("GameManager");
     auto* c = manager->addComponent<GameMangerIndoor>();
     buildHall(scene);
+    buildLamps(scene, scene.find("Hall"));
+    buildFan(scene, scene.find("Hall"));
 
     // Templates by Levels entry; entry 2 is the robot and entry 7 the dog.
     c->Levels = {
         targetRow("Layout0", 1, 0),        targetRow("Layout1", 2, 3.f),    robotTarget(),
-        targetRow("Layout3", 3, 2.5f),     targetRow("Layout4", 2, 4.f, 4.f), targetRow("Layout5", 3, 3.f, 3.f),
+        targetRow("Layout3", 3, 2.5f),
+        withScenery(targetRow("Layout4", 2, 4.f, 4.f), {.explosives = {{-5, 0, 2}}}),
+        withScenery(targetRow("Layout5", 3, 3.f, 3.f), {.sliders = {{0, 0, 7}}}),
         targetRow("Layout6", 1, 0),        dogTarget(),                     targetRow("Layout8", 3, 2.f, 5.f),
-        targetRow("Layout9", 2, 5.f, 2.f), targetRow("Layout10", 3, 3.5f, 6.f), targetRow("Layout11", 2, 2.5f, 0.f, 0.8f),
-        targetRow("Layout12", 4, 2.5f, 3.f, 0.8f), targetRow("Layout13", 4, 3.f, 4.f, 0.7f),
+        withScenery(targetRow("Layout9", 2, 5.f, 2.f), {.explosives = {{5, 0, 1}}}),
+        targetRow("Layout10", 3, 3.5f, 6.f), targetRow("Layout11", 2, 2.5f, 0.f, 0.8f),
+        withScenery(targetRow("Layout12", 4, 2.5f, 3.f, 0.8f), {.sliders = {{0, 0, 8}}}),
+        targetRow("Layout13", 4, 3.f, 4.f, 0.7f),
     };
     for (GameObject* p : spawnPoints(scene, "SpawnPoint",
                                      {{0, 0, 10}, {0, 0, 12}, {-3, 0, 14}, {0, 0, 14}, {0, 0, 16}, {0, 0, 18},

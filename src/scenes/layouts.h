@@ -1,5 +1,7 @@
 // Target layouts: the templates a level places at its spawn point.
 #pragma once
+#include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/prefab.h"
@@ -11,5 +13,15 @@ Prefab targetRow(const std::string& name, int count, float spacing, float depth 
 // A robot (metal body, a target on its chest) and a dog (low, small target).
 Prefab robotTarget();
 Prefab dogTarget();
+
+// Scenery a layout carries beside its stands, in the layout's own frame (the shooter looks along +z).
+struct LayoutScenery {
+    std::vector<glm::vec3> explosives = {};  // an explosive drum with loose crates around it, each
+    std::vector<glm::vec3> sliders = {};     // a raised target sliding across the lane, each
+};
+Prefab withScenery(Prefab layout, LayoutScenery scenery);
+
+// The blast an explosive drum sets off.
+Prefab explosion();
 
 }  // namespace rs

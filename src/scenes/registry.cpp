@@ -7,9 +7,10 @@
 namespace rs {
 
 void registerAllScenes(SceneManager& sm) {
-    sm.registerBuilder(scenes::MainMenu, &buildMainMenuPlaceholder);
+    sm.registerBuilder(scenes::MainMenu, &buildMainMenu);
     sm.registerBuilder(scenes::IndoorShooting, &buildIndoorShooting);
     sm.registerBuilder(scenes::OutdoorShooting, &buildOutdoorShooting);
+    sm.registerBuilder(scenes::CanonShooting, &buildCanonShootingPlaceholder);
 }
 
 void bootLongLivedControllers(Scene& scene) {

@@ -1,5 +1,8 @@
 #include "scenes/scene_kit.h"
 
+#include "engine/animator.h"
+#include "player/target_hit.h"
+
 namespace rs::kit {
 
 namespace {
@@ -48,6 +51,11 @@ GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& nam
     solid(scene, root, {"LegRight", {0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
     GameObject* face = scene.createObject("Face", root);
     face->transform.localPosition = {0.f, height, 0.f};
+    // The face is one kinematic body, so a shot's hit object is the face whatever ring it
+    // strikes: its TargetHit hears the hit and wobbles the face.
+    face->addComponent<Rigidbody>(RigidbodyDef{.kinematic = true, .useGravity = false});
+    face->addComponent<Animator>();
+    face->addComponent<TargetHit>();
     solid(scene, face, {"Board", {0, 0, 0.03f}, {1.1f * scale, 1.1f * scale, 0.03f}, {}, "Untagged", {0.85f, 0.8f, 0.7f, 1}});
     // The shooter looks along +z: smaller rings sit nearer (smaller z), so the nearest collider
     // along the ray is the innermost ring under the aim point.

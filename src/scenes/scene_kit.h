@@ -45,32 +45,33 @@ Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::v
 
 // The same UI parts from definitions, so a builder reads like the screen:
 //   kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"}, onResume);
+// Every field has a default initialiser, so g++ does not warn about the ones a definition leaves out.
 struct PanelDef {
-    std::string name;
+    std::string name{};
     glm::vec2 pos{0.f};
     glm::vec2 size{100.f, 100.f};
     Color color{0.05f, 0.05f, 0.1f, 0.85f};
     bool active = false;
-    std::string sprite;
+    std::string sprite{};
 };
 GameObject* panel(Scene& scene, GameObject* parent, const PanelDef& def);
 
 struct TextDef {
-    std::string name;
+    std::string name{};
     glm::vec2 pos{0.f};
-    std::string text;
+    std::string text{};
     int fontSize = 36;
     glm::vec2 size{300.f, 60.f};
-    Color color;
+    Color color{};
 };
 Text* text(Scene& scene, GameObject* parent, const TextDef& def);
 
 struct ImageDef {
-    std::string name;
+    std::string name{};
     glm::vec2 pos{0.f};
     glm::vec2 size{100.f, 100.f};
-    std::string sprite;
-    Color color;
+    std::string sprite{};
+    Color color{};
     bool filled = false;
     float fillAmount = 1.f;
     bool active = true;
@@ -78,11 +79,11 @@ struct ImageDef {
 Image* image(Scene& scene, GameObject* parent, const ImageDef& def);
 
 struct ButtonDef {
-    std::string name;
+    std::string name{};
     glm::vec2 pos{0.f};
-    std::string label;
+    std::string label{};
     glm::vec2 size{260.f, 90.f};
-    std::string sprite;
+    std::string sprite{};
     Color color{0.2f, 0.5f, 0.85f, 1.f};
     bool interactable = true;
     int fontSize = 34;
@@ -90,7 +91,7 @@ struct ButtonDef {
 Button* button(Scene& scene, GameObject* parent, const ButtonDef& def, std::function<void()> onClick = nullptr);
 
 struct SliderDef {
-    std::string name;
+    std::string name{};
     glm::vec2 pos{0.f};
     glm::vec2 size{600.f, 40.f};
     float min = 0.f, max = 1.f, value = 0.f;
@@ -101,12 +102,12 @@ Slider* slider(Scene& scene, GameObject* parent, const SliderDef& def);
 // A scrolling list: `list` is the viewport (ScrollRect), `content` the row that holds the entries
 // (children of content, placed by the caller), `scrollbar` a child of the list along its edge.
 struct ScrollListDef {
-    std::string name;
+    std::string name{};
     glm::vec2 pos{0.f};
     glm::vec2 size{1600.f, 500.f};     // the viewport
     glm::vec2 contentSize{3200.f, 500.f};
     bool horizontal = true;
-    std::string scrollbarName;         // default: name + "ScrollBar"
+    std::string scrollbarName{};  // default: name + "ScrollBar"
     bool active = true;
 };
 struct ScrollList {

@@ -8,7 +8,8 @@ class SceneManager;
 
 void buildIndoorShooting(Scene& scene);
 void buildOutdoorShooting(Scene& scene);
-void buildMainMenuPlaceholder(Scene& scene);
+void buildMainMenu(Scene& scene);
+void buildCanonShootingPlaceholder(Scene& scene);
 void registerAllScenes(SceneManager& scenes);
 // Makes every class that scripts may call or set known to the ClassDB (class_list.cpp).
 void registerScriptClasses();

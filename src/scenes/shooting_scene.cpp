@@ -9,10 +9,10 @@
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "kit/gun.h"
+#include "kit/weapon_selector.h"
 #include "player/camerarotate.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
-#include "kit/weapon_selector.h"
 #include "scenes/scene_kit.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
@@ -52,40 +52,20 @@ std::function<void()> on(Controller* c, F f) {
     };
 }
 
-}  // namespace
+// ---------------------------------------------------------------- player rig
 
-std::vector<GameObject*> spawnPoints(Scene& scene, const std::string& name, const std::vector<glm::vec3>& positions) {
-    GameObject* parent = scene.createObject(name + "s");
-    std::vector<GameObject*> out;
-    for (size_t i = 0; i < positions.size(); ++i) {
-        GameObject* p = scene.createObject(name + std::to_string(i), parent);
-        p->transform.localPosition = positions[i];
-        out.push_back(p);
-    }
-    return out;
-}
-
-template <class Controller>
-ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tournament) {
-    const Content& content = Content::get();
-    ShootingSceneParts parts;
-    parts.controllerObject = c->gameObject();
-    parts.controllerObject->template addComponent<LevelEventManager>();
-    c->musicSource = parts.controllerObject->template addComponent<AudioSource>();
-    c->musicSource->clip = AudioClip{tournament ? "music_tournament" : "music_range", 60.f};
-    c->musicSource->loop = true;
-    c->musicSource->playOnAwake = true;
-
-    // Player: body, camera, and the weapon holder that carries the scoring.
+GameObject* playerBody(Scene& scene, playercontroller*& pc) {
     GameObject* player = scene.createObject("Player");
-    parts.player = player;
     player->layer = kPlayerLayer;
     auto* body = player->addComponent<CharacterController>();
     body->height = 2.f;
     body->center = {0.f, 1.f, 0.f};  // feet at the object's position
-    auto* rotate = player->addComponent<playerrotate>();
-    (void)rotate;
-    auto* pc = player->addComponent<playercontroller>();
+    // What explosions find of the body (the mover itself is no collider); a trigger on the
+    // player's layer, so the shot still passes through.
+    player->addComponent<Collider>(ColliderDef{
+        .shape = ColliderShape::Capsule, .size = {body->radius, body->height, 0.f}, .center = body->center, .isTrigger = true});
+    player->addComponent<playerrotate>();
+    pc = player->addComponent<playercontroller>();
     pc->myAudioSource = player->addComponent<AudioSource>();
     pc->myAudioSource2 = player->addComponent<AudioSource>();
     pc->walkloop = AudioClip{"footstep_walk", 0.5f};
@@ -96,6 +76,10 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
     pc->landclip = AudioClip{"land", 0.3f};
     pc->hurtsounds = {AudioClip{"hurt_1", 0.4f}, AudioClip{"hurt_2", 0.4f}, AudioClip{"hurt_3", 0.4f}};
     pc->mask = kAllLayers & ~(1u << kPlayerLayer);
+    return player;
+}
+
+GameObject* mainCamera(Scene& scene, GameObject* player, playercontroller* pc) {
     GameObject* cam = scene.createObject("MainCamera", player);
     cam->layer = kPlayerLayer;
     cam->transform.localPosition = {0, pc->camerahighposition, 0};
@@ -103,12 +87,11 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
     cam->addComponent<camerarotate>();
     pc->mycamera = cam;
     pc->recoilCamera = cam;
-    GameObject* weapons = scene.createObject("Weapons", cam);
-    weapons->transform.localPosition = {0.f, 0.f, 0.f};
-    auto* rf = weapons->addComponent<raycastfire>();
-    rf->mask = kAllLayers & ~(1u << kPlayerLayer);  // the shot never hits the shooter
-    parts.scoring = rf;
-    auto* selector = weapons->addComponent<weaponselector>();
+    return cam;
+}
+
+// The guns by gun number, hidden until the selector picks the stored one.
+void guns(Scene& scene, GameObject* weapons, weaponselector* selector, const Content& content) {
     const char* gunNames[kGunCount] = {"Revolver", "CQ16", "Carbine", "Sniper"};
     for (int i = 0; i < kGunCount; ++i) {
         GameObject* g = scene.createObject(gunNames[i], weapons);
@@ -129,9 +112,10 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
         g->setActive(false);
         selector->guns.emplace_back(gun);
     }
-    GameObject* fxCam = scene.createObject("FxCamera");
-    rf->FxCamera = fxCam->addComponent<Camera>();
+}
 
+// What the scoring shows and plays: impact marks, the coin table, call-outs, badge digits.
+void scoringFeedback(raycastfire* rf, GameObject* weapons, const Content& content, bool tournament) {
     rf->impactnormal = effectPrefab("normal");
     rf->impactconcrete = effectPrefab("concrete");
     rf->impactwood = effectPrefab("wood");
@@ -149,22 +133,34 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
     for (int n = 0; n <= 10; ++n) rf->DigitsAll.push_back("digit_" + std::to_string(n));
     rf->DigitsAll.push_back("digit_15");
     rf->HitScoreParentColor = {"badge_gold", "badge_red", "badge_blue", "badge_plain"};
+}
 
-    // HUD.
-    GameObject* ui = kit::uiRoot(scene, "Canvas");
-    GameObject* hud = kit::panel(scene, ui, "HUD", {0, 0}, {1920, 1080}, {0, 0, 0, 0}, true);
-    parts.hud = hud;
-    c->fillImageTopBar = kit::image(scene, hud, "TopBar", {0, 500}, {900, 60}, "top_bar", {0.1f, 0.1f, 0.1f, 0.7f}, true);
-    c->timerText = kit::text(scene, hud, "TimerText", {-300, 500}, "00:00", 48);
-    kit::text(scene, hud, "RequiredLabel", {150, 500}, "Target", 32);
-    c->requiredScoreText = kit::text(scene, hud, "RequiredScoreText", {300, 500}, "30", 48);
-    rf->scoreText = kit::text(scene, hud, "ScoreText", {0, 500}, "0", 56);
-    kit::button(scene, hud, "PauseButton", {880, 480}, "II", on(c, [](Controller* ctl) {
-                    if (ctl->pausePanel) ctl->pausePanel->setActive(true);
-                    ctl->Pause();
-                }), {100, 100});
-    // The fire area: press to aim, lift to shoot.
-    Button* fireArea = kit::button(scene, hud, "FireArea", {480, -200}, "", nullptr, {900, 600});
+struct PlayerRig {
+    GameObject* player = nullptr;
+    playercontroller* pc = nullptr;
+    raycastfire* scoring = nullptr;
+};
+
+// The body, the camera, and the weapon holder that carries the scoring and the guns.
+PlayerRig playerRig(Scene& scene, const Content& content, bool tournament) {
+    PlayerRig rig;
+    rig.player = playerBody(scene, rig.pc);
+    GameObject* cam = mainCamera(scene, rig.player, rig.pc);
+    GameObject* weapons = scene.createObject("Weapons", cam);
+    weapons->transform.localPosition = {0.f, 0.f, 0.f};
+    rig.scoring = weapons->addComponent<raycastfire>();
+    rig.scoring->mask = kAllLayers & ~(1u << kPlayerLayer);  // the shot never hits the shooter
+    guns(scene, weapons, weapons->addComponent<weaponselector>(), content);
+    rig.scoring->FxCamera = scene.createObject("FxCamera")->addComponent<Camera>();
+    scoringFeedback(rig.scoring, weapons, content, tournament);
+    return rig;
+}
+
+// ---------------------------------------------------------------- HUD
+
+// The fire area: press to aim, lift to shoot; and the 5-second auto-fire dial beside it.
+void fireInput(Scene& scene, GameObject* hud, playercontroller* pc) {
+    Button* fireArea = kit::button(scene, hud, {.name = "FireArea", .pos = {480, -200}, .size = {900, 600}});
     fireArea->gameObject()->getComponent<Image>()->color = {1, 1, 1, 0.06f};
     Ref<playercontroller> pcRef(pc);
     fireArea->onPointerDown.push_back([pcRef] {
@@ -174,133 +170,265 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
         if (pcRef) pcRef->OnKeyUp();
     });
     pc->fireTapBtn = fireArea->gameObject();
-    pc->autoFireInSeconds = kit::slider(scene, hud, "AutoFireSlider", {480, 150}, {300, 24}, 0.f, playercontroller::kAutoFireSeconds);
-    pc->fillImageatimer = kit::image(scene, hud, "AutoFireDial", {800, 150}, {120, 120}, "dial", {1.f, 0.6f, 0.1f, 0.9f}, true);
-    pc->watchImageFill = kit::image(scene, hud, "WatchDial", {800, 150}, {90, 90}, "watch", {1.f, 1.f, 1.f, 0.6f}, true);
-    pc->timerPin = kit::image(scene, hud, "TimerPin", {800, 150}, {8, 60}, "pin", {0.1f, 0.1f, 0.1f, 1})->gameObject();
-    pc->healthtext = kit::text(scene, hud, "HealthText", {-800, -480}, "100", 40);
-    pc->painflashtexture = kit::image(scene, hud, "PainFlash", {0, 0}, {1920, 1080}, "pain", {0.8f, 0.f, 0.f, 0.f});
-    GameObject* hitList = kit::panel(scene, hud, "HitList", {-860, 0}, {140, 700}, {0, 0, 0, 0.3f}, true);
-    hitList->addComponent<Animator>();
+    pc->autoFireInSeconds = kit::slider(scene, hud,
+                                        {.name = "AutoFireSlider", .pos = {480, 150}, .size = {300, 24},
+                                         .max = playercontroller::kAutoFireSeconds, .interactable = false});
+    pc->fillImageatimer = kit::image(scene, hud,
+                                     {.name = "AutoFireDial", .pos = {800, 150}, .size = {120, 120}, .sprite = "dial",
+                                      .color = {1.f, 0.6f, 0.1f, 0.9f}, .filled = true});
+    pc->watchImageFill = kit::image(scene, hud,
+                                    {.name = "WatchDial", .pos = {800, 150}, .size = {90, 90}, .sprite = "watch",
+                                     .color = {1.f, 1.f, 1.f, 0.6f}, .filled = true});
+    pc->timerPin = kit::image(scene, hud,
+                              {.name = "TimerPin", .pos = {800, 150}, .size = {8, 60}, .sprite = "pin",
+                               .color = {0.1f, 0.1f, 0.1f, 1}})
+                       ->gameObject();
+}
+
+// The on-screen hit list: ten slots, "-" until filled.
+void hitList(Scene& scene, GameObject* hud, ShootingLevelController* c, raycastfire* rf) {
+    GameObject* list = kit::panel(scene, hud, {.name = "HitList", .pos = {-860, 0}, .size = {140, 700},
+                                               .color = {0, 0, 0, 0.3f}, .active = true});
+    list->addComponent<Animator>();
     for (int i = 0; i < 10; ++i) {
-        Text* slot = kit::text(scene, hitList, "Slot" + std::to_string(i + 1), {0, 310.f - 68.f * i}, "-", 40, {120, 60});
+        Text* slot = kit::text(scene, list, {.name = "Slot" + std::to_string(i + 1), .pos = {0, 310.f - 68.f * i},
+                                             .text = "-", .fontSize = 40, .size = {120, 60}});
         c->HitScoreText.emplace_back(slot);
         rf->HitScoreText.emplace_back(slot->gameObject());
     }
-    GameObject* badge = kit::panel(scene, hud, "HitScoreGO", {0, 250}, {160, 160}, {0, 0, 0, 0}, true);
+}
+
+// The hit badge, and in the tournament the second badge and the big-ring banner.
+void hitBadges(Scene& scene, GameObject* hud, raycastfire* rf, bool tournament) {
+    constexpr Color clear{0, 0, 0, 0};
+    GameObject* badge = kit::panel(scene, hud, {.name = "HitScoreGO", .pos = {0, 250}, .size = {160, 160},
+                                                .color = clear, .active = true});
     rf->HitScoreGO = badge->addComponent<Animator>();
-    rf->hitScoreParent = kit::image(scene, badge, "Background", {0, 0}, {160, 160}, "badge_plain");
-    rf->hitScoreDigit = kit::image(scene, badge, "Digit", {0, 0}, {100, 100}, "digit_0");
-    if (tournament) {
-        GameObject* badge2 = kit::panel(scene, hud, "HitScoreGO2", {600, 250}, {160, 160}, {0, 0, 0, 0}, true);
-        rf->HitScoreGO2 = badge2->addComponent<Animator>();
-        rf->hitScoreDigit2 = kit::image(scene, badge2, "Digit", {0, 0}, {100, 100}, "digit_0");
-        GameObject* amazing = kit::panel(scene, hud, "AmazingShot", {0, 380}, {500, 90}, {0, 0, 0, 0}, true);
-        rf->amazingShot = amazing->addComponent<Animator>();
-    }
-    c->bannerAdBar = kit::panel(scene, ui, "BannerAdBar", {0, -500}, {1920, 80}, {0, 0, 0, 0.5f}, false);
-    // The hints of the first two levels: drag to aim, release to fire.
-    GameObject* dragToHand = kit::panel(scene, hud, "DragToPlay", {480, -200}, {220, 120}, {1, 1, 1, 0.5f}, false);
-    kit::text(scene, dragToHand, "Label", {0, 0}, "Hold and drag to aim", 30, {220, 120});
-    GameObject* releaseHint = kit::panel(scene, hud, "ReleaseToFire", {480, -80}, {220, 90}, {1, 1, 1, 0.5f}, false);
-    kit::text(scene, releaseHint, "Label", {0, 0}, "Release to fire", 30, {220, 90});
-    pc->dragToPlay = dragToHand;
-    pc->releaseToFire = releaseHint;
+    rf->hitScoreParent = kit::image(scene, badge, {.name = "Background", .size = {160, 160}, .sprite = "badge_plain"});
+    rf->hitScoreDigit = kit::image(scene, badge, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
+    if (!tournament) return;
+    GameObject* badge2 = kit::panel(scene, hud, {.name = "HitScoreGO2", .pos = {600, 250}, .size = {160, 160},
+                                                 .color = clear, .active = true});
+    rf->HitScoreGO2 = badge2->addComponent<Animator>();
+    rf->hitScoreDigit2 = kit::image(scene, badge2, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
+    GameObject* amazing = kit::panel(scene, hud, {.name = "AmazingShot", .pos = {0, 380}, .size = {500, 90},
+                                                  .color = clear, .active = true});
+    rf->amazingShot = amazing->addComponent<Animator>();
+}
 
-    // Pause panel.
-    GameObject* pause = kit::panel(scene, ui, "PausePanel", {0, 0}, {900, 700});
+template <class Controller>
+GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* pc, raycastfire* rf, bool tournament) {
+    GameObject* hud = kit::panel(scene, ui, {.name = "HUD", .pos = {0, 0}, .size = {1920, 1080},
+                                             .color = {0, 0, 0, 0}, .active = true});
+    c->fillImageTopBar = kit::image(scene, hud, {.name = "TopBar", .pos = {0, 500}, .size = {900, 60}, .sprite = "top_bar",
+                                                 .color = {0.1f, 0.1f, 0.1f, 0.7f}, .filled = true});
+    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = 48});
+    kit::text(scene, hud, {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = 32});
+    c->requiredScoreText =
+        kit::text(scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = 48});
+    rf->scoreText = kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = 56});
+    kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
+                on(c, [](Controller* ctl) { ctl->pauseButton(); }));
+    fireInput(scene, hud, pc);
+    pc->healthtext = kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = 40});
+    pc->painflashtexture = kit::image(scene, hud, {.name = "PainFlash", .size = {1920, 1080}, .sprite = "pain",
+                                                   .color = {0.8f, 0.f, 0.f, 0.f}});
+    hitList(scene, hud, c, rf);
+    hitBadges(scene, hud, rf, tournament);
+    return hud;
+}
+
+// The hints of the first two levels: drag to aim, release to fire. Returns the drag hint, which the
+// level-complete panel hides.
+GameObject* levelHints(Scene& scene, GameObject* hud, playercontroller* pc) {
+    constexpr Color veil{1, 1, 1, 0.5f};
+    GameObject* drag = kit::panel(scene, hud, {.name = "DragToPlay", .pos = {480, -200}, .size = {220, 120}, .color = veil});
+    kit::text(scene, drag, {.name = "Label", .text = "Hold and drag to aim", .fontSize = 30, .size = {220, 120}});
+    GameObject* release =
+        kit::panel(scene, hud, {.name = "ReleaseToFire", .pos = {480, -80}, .size = {220, 90}, .color = veil});
+    kit::text(scene, release, {.name = "Label", .text = "Release to fire", .fontSize = 30, .size = {220, 90}});
+    pc->dragToPlay = drag;
+    pc->releaseToFire = release;
+    return drag;
+}
+
+// The strip that keeps room for the adaptive banner, hidden until a bar step shows it.
+void bannerStrip(Scene& scene, GameObject* ui, ShootingLevelController* c) {
+    c->bannerAdBar = kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80},
+                                            .color = {0, 0, 0, 0.5f}});
+}
+
+// ---------------------------------------------------------------- pause and result panels
+
+template <class Controller>
+void pausePanel(Scene& scene, GameObject* ui, Controller* c) {
+    GameObject* pause = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
     c->pausePanel = pause;
-    kit::text(scene, pause, "Title", {0, 250}, "Paused", 64);
-    kit::button(scene, pause, "Resume", {0, 80}, "Resume", on(c, [](Controller* ctl) {
-                    if (ctl->pausePanel) ctl->pausePanel->setActive(false);
-                    ctl->Resume();
-                }));
-    kit::button(scene, pause, "Restart", {0, -40}, "Restart", on(c, [](Controller* ctl) { ctl->Restart(); }));
-    kit::button(scene, pause, "Home", {0, -160}, "Home", on(c, [](Controller* ctl) { ctl->Home(); }));
+    kit::text(scene, pause, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = 64});
+    kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"},
+                on(c, [](Controller* ctl) { ctl->resumeButton(); }));
+    kit::button(scene, pause, {.name = "Restart", .pos = {0, -40}, .label = "Restart"},
+                on(c, [](Controller* ctl) { ctl->Restart(); }));
+    kit::button(scene, pause, {.name = "Home", .pos = {0, -160}, .label = "Home"},
+                on(c, [](Controller* ctl) { ctl->Home(); }));
+}
 
-    // Level-failed panel.
-    GameObject* fail = kit::panel(scene, ui, "LevelFailPanel", {0, 0}, {1000, 760});
+template <class Controller>
+void levelFailPanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
+    GameObject* fail = kit::panel(scene, ui, {.name = "LevelFailPanel", .size = {1000, 760}});
     c->LevelFailPanel = fail;
     auto* failFx = fail->addComponent<LevelFailEnable>();
     failFx->soundAudioSource = fail->addComponent<AudioSource>();
     failFx->lvlFail = AudioClip{"level_fail", 2.f};
-    kit::text(scene, fail, "Title", {0, 300}, "Level Failed", 64);
-    rf->levelFailScoreText = kit::text(scene, fail, "ScoreText", {0, 180}, "0", 56);
-    kit::button(scene, fail, "Restart", {-300, -250}, "Restart", on(c, [](Controller* ctl) { ctl->Restart(); }));
-    kit::button(scene, fail, "Home", {0, -250}, "Home", on(c, [](Controller* ctl) { ctl->Home(); }));
-    c->skipLevelBtn = kit::button(scene, fail, "SkipLevel", {300, -250}, "Skip Level", on(c, [](Controller* ctl) {
-                          setRewardAndAsk(RewardAdType::SkipLevel, ctl);
-                      }))->gameObject();
+    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = 64});
+    rf->levelFailScoreText = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = 56});
+    kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
+                on(c, [](Controller* ctl) { ctl->Restart(); }));
+    kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
+                on(c, [](Controller* ctl) { ctl->Home(); }));
+    c->skipLevelBtn = kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
+                                  on(c, [](Controller* ctl) { setRewardAndAsk(RewardAdType::SkipLevel, ctl); }))
+                          ->gameObject();
+}
 
-    // Level-complete panel.
-    GameObject* complete = kit::panel(scene, ui, "LevelCompletePanel", {0, 0}, {1000, 800});
+template <class Controller>
+void levelCompletePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf, GameObject* dragHint) {
+    GameObject* complete = kit::panel(scene, ui, {.name = "LevelCompletePanel", .size = {1000, 800}});
     rf->levelComplete = complete;
     auto* compFx = complete->addComponent<LevelCompEnable>();
     compFx->soundAudioSource = complete->addComponent<AudioSource>();
     compFx->audiance = AudioClip{"applause", 2.f};
-    compFx->dragToHand = dragToHand;
-    compFx->bannerAdBar = kit::panel(scene, complete, "BannerAdBar", {0, -370}, {1000, 60}, {0, 0, 0, 0.5f}, false);
+    compFx->dragToHand = dragHint;
+    compFx->bannerAdBar = kit::panel(scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60},
+                                                       .color = {0, 0, 0, 0.5f}});
     c->LevelCompleteAdBar = compFx;
-    kit::text(scene, complete, "Title", {0, 320}, "Level Complete", 64);
-    rf->levelCompleteScoreText = kit::text(scene, complete, "ScoreText", {0, 200}, "0", 56);
-    rf->levelCompleteCashText = kit::text(scene, complete, "CashText", {0, 100}, "0", 56);
+    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Level Complete", .fontSize = 64});
+    rf->levelCompleteScoreText =
+        kit::text(scene, complete, {.name = "ScoreText", .pos = {0, 200}, .text = "0", .fontSize = 56});
+    rf->levelCompleteCashText =
+        kit::text(scene, complete, {.name = "CashText", .pos = {0, 100}, .text = "0", .fontSize = 56});
     GameObject* stars = scene.createObject("Stars", complete);
     stars->addComponent<StarEffect>();
     rf->stars = stars;
-    kit::button(scene, complete, "Next", {300, -250}, "Next", on(c, [](Controller* ctl) { ctl->NextLevelMainMenu(); }));
-    kit::button(scene, complete, "Restart", {-300, -250}, "Restart", on(c, [](Controller* ctl) { ctl->Restart(); }));
-    kit::button(scene, complete, "Home", {0, -250}, "Home", on(c, [](Controller* ctl) { ctl->Home(); }));
-    c->get2xGemsButton = kit::button(scene, complete, "Get2xCoins", {0, -30}, "2x Coins", on(c, [](Controller* ctl) {
-                             setRewardAndAsk(RewardAdType::DoubleCoins, ctl);
-                         }), {360, 90})->gameObject();
-    GameObject* restartAfter = kit::button(scene, complete, "Restartbutton", {-300, -130}, "Restart",
-                                           on(c, [](Controller* ctl) { ctl->Restart(); }))->gameObject();
+    kit::button(scene, complete, {.name = "Next", .pos = {300, -250}, .label = "Next"},
+                on(c, [](Controller* ctl) { ctl->NextLevelMainMenu(); }));
+    kit::button(scene, complete, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
+                on(c, [](Controller* ctl) { ctl->Restart(); }));
+    kit::button(scene, complete, {.name = "Home", .pos = {0, -250}, .label = "Home"},
+                on(c, [](Controller* ctl) { ctl->Home(); }));
+    c->get2xGemsButton =
+        kit::button(scene, complete, {.name = "Get2xCoins", .pos = {0, -30}, .label = "2x Coins", .size = {360, 90}},
+                    on(c, [](Controller* ctl) { setRewardAndAsk(RewardAdType::DoubleCoins, ctl); }))
+            ->gameObject();
+    // Shown once the reward has been doubled.
+    GameObject* restartAfter =
+        kit::button(scene, complete, {.name = "Restartbutton", .pos = {-300, -130}, .label = "Restart"},
+                    on(c, [](Controller* ctl) { ctl->Restart(); }))
+            ->gameObject();
     restartAfter->setActive(false);
     c->Restartbutton = restartAfter;
+}
 
-    // Doubled-reward panel, the ad-free offer and its success panel.
-    rf->DoubleCoinsCashPanel = kit::panel(scene, ui, "DoubleCoinsCashPanel", {0, 0}, {800, 500});
-    GameObject* removeAds = kit::panel(scene, ui, "RemoveAdsPanel", {0, 0}, {900, 640});
+// ---------------------------------------------------------------- ad offers and notices
+
+// The doubled-reward panel, the ad-free offer and its success panel.
+template <class Controller>
+void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
+    rf->DoubleCoinsCashPanel = kit::panel(scene, ui, {.name = "DoubleCoinsCashPanel", .size = {800, 500}});
+    GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
     rf->removeAdsPanel = removeAds;
-    kit::text(scene, removeAds, "Title", {0, 220}, "Watch 5 ads: no ads for 24 hours", 44, {850, 70});
-    rf->noOfAdsLeft = kit::text(scene, removeAds, "NoOfAdsLeft", {0, 80}, "0/5", 56);
-    kit::button(scene, removeAds, "Watch", {0, -100}, "Watch", on(c, [](Controller* ctl) {
-                    setRewardAndAsk(RewardAdType::AdsFree, ctl);
-                }));
+    kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
+                                 .fontSize = 44, .size = {850, 70}});
+    rf->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = 56});
+    kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"},
+                on(c, [](Controller* ctl) { setRewardAndAsk(RewardAdType::AdsFree, ctl); }));
     Ref<raycastfire> rfRef(rf);
-    kit::button(scene, removeAds, "Back", {0, -220}, "Back", [rfRef] {
+    kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"}, [rfRef] {
         if (rfRef) rfRef->BackRemoveAdsPanel();
     });
-    GameObject* success = kit::panel(scene, ui, "SuccessPanel", {0, 0}, {800, 500});
+    GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
     rf->successPanel = success;
-    kit::text(scene, success, "Title", {0, 120}, "Ads Are Removed For 24 Hours", 44, {780, 70});
+    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = 44,
+                               .size = {780, 70}});
     Ref<GameObject> successRef(success);
-    kit::button(scene, success, "Ok", {0, -120}, "OK", [successRef, rfRef] {
+    kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, [successRef, rfRef] {
         if (successRef) successRef->setActive(false);
         if (rfRef) rfRef->BackRemoveAdsPanel();
     });
+}
 
-    // Service notices.
-    auto notice = [&](const std::string& name, const std::string& message) {
-        GameObject* p = kit::panel(scene, ui, name, {0, 0}, {800, 400});
-        kit::text(scene, p, "Message", {0, 80}, message, 40, {760, 70});
-        Ref<GameObject> pRef(p);
-        kit::button(scene, p, "Ok", {0, -100}, "OK", on(c, [pRef](Controller* ctl) {
-                        if (pRef) pRef->setActive(false);
-                        ctl->OkButton();
-                    }));
-        return p;
-    };
-    c->internetNotConnected = notice("InternetNotConnected", "No internet connection");
-    c->noAdAvailablePanel = notice("NoAdAvailablePanel", "No video available right now");
+// A notice of a rewarded offer; its OK hides it and brings a banner back.
+template <class Controller>
+GameObject* serviceNotice(Scene& scene, GameObject* ui, Controller* c, const std::string& name,
+                          const std::string& message) {
+    GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
+    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = 40, .size = {760, 70}});
+    Ref<GameObject> pRef(p);
+    kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [pRef](Controller* ctl) {
+                    if (pRef) pRef->setActive(false);
+                    ctl->OkButton();
+                }));
+    return p;
+}
 
-    // Loading screen, drawn over everything.
-    GameObject* loading = kit::panel(scene, ui, "LoadingPanel", {0, 0}, {1920, 1080}, {0.02f, 0.02f, 0.05f, 1.f}, true);
+template <class Controller>
+void serviceNotices(Scene& scene, GameObject* ui, Controller* c) {
+    c->internetNotConnected = serviceNotice(scene, ui, c, "InternetNotConnected", "No internet connection");
+    c->noAdAvailablePanel = serviceNotice(scene, ui, c, "NoAdAvailablePanel", "No video available right now");
+}
+
+// ---------------------------------------------------------------- loading screen
+
+// Drawn over everything; shown while the scene is left (and at the start, until the controller hides it).
+void loadingScreen(Scene& scene, GameObject* ui, ShootingLevelController* c) {
+    GameObject* loading = kit::panel(scene, ui, {.name = "LoadingPanel", .size = {1920, 1080},
+                                                 .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
     c->loadingPanel = loading;
-    kit::text(scene, loading, "Title", {0, 100}, "Loading...", 56);
-    c->loadingBar = kit::image(scene, loading, "LoadingBar", {0, -100}, {1200, 40}, "loading_bar", {0.2f, 0.8f, 0.3f, 1}, true);
-    c->loadingBar->fillAmount = 0.f;
-    return parts;
+    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = 56});
+    c->loadingBar = kit::image(scene, loading, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40},
+                                                .sprite = "loading_bar", .color = {0.2f, 0.8f, 0.3f, 1},
+                                                .filled = true, .fillAmount = 0.f});
+}
+
+// The level music on the controller's object, beside the level event manager.
+void levelMusic(ShootingLevelController* c, bool tournament) {
+    c->gameObject()->addComponent<LevelEventManager>();
+    c->musicSource = c->gameObject()->addComponent<AudioSource>();
+    c->musicSource->clip = AudioClip{tournament ? "music_tournament" : "music_range", 60.f};
+    c->musicSource->loop = true;
+    c->musicSource->playOnAwake = true;
+}
+
+}  // namespace
+
+template <class Controller>
+ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tournament) {
+    levelMusic(c, tournament);
+    PlayerRig rig = playerRig(scene, Content::get(), tournament);
+    raycastfire* rf = rig.scoring;
+
+    GameObject* ui = kit::uiRoot(scene, "Canvas");
+    GameObject* hudRoot = hud(scene, ui, c, rig.pc, rf, tournament);
+    bannerStrip(scene, ui, c);
+    GameObject* dragHint = levelHints(scene, hudRoot, rig.pc);
+    pausePanel(scene, ui, c);
+    levelFailPanel(scene, ui, c, rf);
+    levelCompletePanel(scene, ui, c, rf, dragHint);
+    adOffers(scene, ui, c, rf);
+    serviceNotices(scene, ui, c);
+    loadingScreen(scene, ui, c);
+    return {.controllerObject = c->gameObject(), .player = rig.player, .scoring = rf, .hud = hudRoot};
+}
+
+std::vector<GameObject*> spawnPoints(Scene& scene, const std::string& name, const std::vector<glm::vec3>& positions) {
+    GameObject* parent = scene.createObject(name + "s");
+    std::vector<GameObject*> out;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        GameObject* p = scene.createObject(name + std::to_string(i), parent);
+        p->transform.localPosition = positions[i];
+        out.push_back(p);
+    }
+    return out;
 }
 
 template ShootingSceneParts buildShootingScene<GameMangerIndoor>(Scene&, GameMangerIndoor*, bool);

@@ -16,16 +16,19 @@ Ref<GameManagerOutdoor> GameManagerOutdoor::instance;
 Ref<GameManagerOutdoor> GameManagerOutdoor::Instance;
 
 const ShootingMode GameManagerOutdoor::kMode{
-    scenes::OutdoorShooting,
-    keys::Level2,
-    keys::LevelUnlock2,
-    "Shooting_Tournament",
-    "OutDoor_Shooting_Level_Fail_By_TimeOver",
-    "InDoor_Shooting_Level_Fail_By_Ammo",  // the tournament reports an empty gun under the range's name
-    "Shooting Tournament",
-    &tournamentLayout,
-    /*loadingBarOnRealTime=*/true,
-    /*failCallBarAdFreeAware=*/false,
+    .sceneName = scenes::OutdoorShooting,
+    .levelKey = keys::Level2,
+    .unlockKey = keys::LevelUnlock2,
+    .eventMode = "Shooting_Tournament",
+    .timeOverEvent = "OutDoor_Shooting_Level_Fail_By_TimeOver",
+    .ammoEvent = "InDoor_Shooting_Level_Fail_By_Ammo",  // the tournament reports an empty gun under the range's name
+    .gameModeName = "Shooting Tournament",
+    .layout = &tournamentLayout,
+    .loadingBarOnRealTime = true,
+    .failCallBarAdFreeAware = false,
+    .backToMenuBarAdFreeAware = true,
+    .nextLevelBarAdFreeAware = false,
+    .sceneJumpAfterWin = 3,
 };
 
 GameManagerOutdoor::GameManagerOutdoor() : ShootingLevelController(kMode) { game_mode = kMode.gameModeName; }
@@ -81,53 +84,37 @@ void GameManagerOutdoor::Restart() {
         LevelFailAdsAvailabilityCheck();
         if (rf) rf->ADsOnOddLevels();
     }
-    // The unlock test comes before the time-speed step here.
-    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock2))
-        Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
+    // The unlock test comes before the time-speed step here, and the doubled-reward panel stays.
+    unlockNextIfWonAtTop();
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(false);
-    ShowAdMobUnity();
-    startRoutine(LoadingScreen(scenes::OutdoorShooting));
+    hideLevelComplete();
+    leave({.scene = scenes::OutdoorShooting, .interstitial = true});
 }
 
 void GameManagerOutdoor::Home() {
     Time::setTimeScale(1.f);
-    auto* rf = raycastfire::instance.get();
-    if (rf) rf->ADsOnOddLevels();
+    if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevels();
     if (anyFailOrPausePanel()) {
         LevelFailAdsAvailabilityCheck();
         state = LevelPlayState::Lost;
     }
-    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock2))
-        Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
+    unlockNextIfWonAtTop();
     Prefs::setInt(keys::SceneJump, 5);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(true);
-    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
-    startRoutine(LoadingScreen(scenes::MainMenu));
-}
-
-void GameManagerOutdoor::BackToMainMenu() {
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(true);
-    startRoutine(LoadingScreen(scenes::MainMenu));
+    hideLevelComplete();
+    leave({.scene = scenes::MainMenu, .barAdFreeAware = true});
 }
 
 void GameManagerOutdoor::NextLevelMainMenu() {
-    auto* rf = raycastfire::instance.get();
-    if (rf) rf->ADsOnOddLevels();
+    if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevels();
     state = LevelPlayState::Won;
+    // The tournament moves the stored level on as well.
     if (level() == Prefs::getInt(keys::LevelUnlock2)) {
         Prefs::setInt(keys::Level2, Prefs::getInt(keys::Level2) + 1);
         Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
     }
-    Prefs::setInt(keys::SceneJump, 3);
-    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(false);
-    startRoutine(LoadingScreen(scenes::MainMenu));
+    Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
+    hideLevelComplete();
+    leave({.scene = scenes::MainMenu, .barAdFreeAware = kMode.nextLevelBarAdFreeAware});
 }
 
 void GameManagerOutdoor::skiplevel() {
@@ -138,12 +125,10 @@ void GameManagerOutdoor::skiplevel() {
         LevelFailAdsAvailabilityCheck();
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock2))
-        Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
+    // Skipping from a won top level unlocks one more before the unconditional step.
+    unlockNextIfWonAtTop();
     Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(false);
-    startRoutine(LoadingScreen(scenes::OutdoorShooting));
+    leave({.scene = scenes::OutdoorShooting});
 }
 
 void GameManagerOutdoor::Give2xCash() {

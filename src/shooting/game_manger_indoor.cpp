@@ -18,16 +18,19 @@ Ref<GameMangerIndoor> GameMangerIndoor::instance;
 Ref<GameMangerIndoor> GameMangerIndoor::Instance;
 
 const ShootingMode GameMangerIndoor::kMode{
-    scenes::IndoorShooting,
-    keys::Level1,
-    keys::LevelUnlock1,
-    "Shooting_Range",
-    "InDoor_Shooting_Level_Fail_By_TimeOver",
-    "InDoor_Shooting_Level_Fail_By_Ammo",
-    "Indoor Shooting",
-    &rangeLayout,
-    /*loadingBarOnRealTime=*/false,
-    /*failCallBarAdFreeAware=*/true,
+    .sceneName = scenes::IndoorShooting,
+    .levelKey = keys::Level1,
+    .unlockKey = keys::LevelUnlock1,
+    .eventMode = "Shooting_Range",
+    .timeOverEvent = "InDoor_Shooting_Level_Fail_By_TimeOver",
+    .ammoEvent = "InDoor_Shooting_Level_Fail_By_Ammo",
+    .gameModeName = "Indoor Shooting",
+    .layout = &rangeLayout,
+    .loadingBarOnRealTime = false,
+    .failCallBarAdFreeAware = true,
+    .backToMenuBarAdFreeAware = false,
+    .nextLevelBarAdFreeAware = true,
+    .sceneJumpAfterWin = 2,
 };
 
 namespace {
@@ -142,15 +145,10 @@ void GameMangerIndoor::Restart() {
         LevelFailAdsAvailabilityCheck();
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock1))
-        Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
-    auto* rf = raycastfire::instance.get();
-    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
-    if (rf && rf->DoubleCoinsCashPanel) rf->DoubleCoinsCashPanel->setActive(false);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(false);
-    ShowAdMobUnity();
-    startRoutine(LoadingScreen(gameObject()->scene()->name()));
+    unlockNextIfWonAtTop();
+    hideLevelComplete();
+    if (auto* rf = raycastfire::instance.get(); rf && rf->DoubleCoinsCashPanel) rf->DoubleCoinsCashPanel->setActive(false);
+    leave({.scene = gameObject()->scene()->name(), .interstitial = true});
 }
 
 void GameMangerIndoor::Home() {
@@ -162,32 +160,20 @@ void GameMangerIndoor::Home() {
         LevelFailAdsAvailabilityCheck();
         if (rf) rf->ADsOnOddLevelsIndoor();
     }
-    if (levelCompleteShown() && level() == Prefs::getInt(keys::LevelUnlock1))
-        Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+    unlockNextIfWonAtTop();
     Prefs::setInt(keys::SceneJump, 5);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(true);
-    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
-    startRoutine(LoadingScreen(scenes::MainMenu));
-}
-
-void GameMangerIndoor::BackToMainMenu() {
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(false);
-    startRoutine(LoadingScreen(scenes::MainMenu));
+    hideLevelComplete();
+    leave({.scene = scenes::MainMenu, .barAdFreeAware = true});
 }
 
 void GameMangerIndoor::NextLevelMainMenu() {
-    auto* rf = raycastfire::instance.get();
-    if (rf) rf->ADsOnOddLevelsIndoor();
+    if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     state = LevelPlayState::Won;
     if (level() == Prefs::getInt(keys::LevelUnlock1))
         Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
-    Prefs::setInt(keys::SceneJump, 2);
-    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(true);
-    startRoutine(LoadingScreen(scenes::MainMenu));
+    Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
+    hideLevelComplete();
+    leave({.scene = scenes::MainMenu, .barAdFreeAware = kMode.nextLevelBarAdFreeAware});
 }
 
 void GameMangerIndoor::skiplevel() {
@@ -200,9 +186,7 @@ void GameMangerIndoor::skiplevel() {
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
-    if (loadingPanel) loadingPanel->setActive(true);
-    adaptiveBarStep(false);
-    startRoutine(LoadingScreen(scenes::IndoorShooting));
+    leave({.scene = scenes::IndoorShooting});
 }
 
 void GameMangerIndoor::Give2xCash() {

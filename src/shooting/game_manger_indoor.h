@@ -19,11 +19,10 @@ public:
     void start() override;
     void onDestroy() override;
 
-    void Pause();
-    void Resume();
+    void Pause() override;
+    void Resume() override;
     void Restart();
     void Home();
-    void BackToMainMenu();
     void NextLevelMainMenu();
     void skiplevel();
     void Give2xCash();

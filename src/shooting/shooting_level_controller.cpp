@@ -8,8 +8,10 @@
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/keys.h"
+#include "core/scene_names.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
@@ -68,6 +70,7 @@ void ShootingLevelController::LevelLoading() {
 }
 
 void ShootingLevelController::update() {
+    if (Input::getKeyDown(Input::kBackKey)) backKey();
     // 1. The loading bar fills in 3 s while the loading panel shows.
     if (loadingPanel && loadingPanel->activeSelf() && loadingBar && loadingBar->fillAmount <= 1.f) {
         // On game time the range's bar would stand still when leaving from a paused level.
@@ -103,6 +106,28 @@ void ShootingLevelController::update() {
         timerText->text = clockText(timer);
         if (timer <= 10.f) timerText->color = Color::red();
     }
+}
+
+void ShootingLevelController::pauseButton() {
+    if (pausePanel) pausePanel->setActive(true);
+    Pause();
+}
+
+void ShootingLevelController::resumeButton() {
+    if (pausePanel) pausePanel->setActive(false);
+    Resume();
+}
+
+void ShootingLevelController::backKey() {
+    auto shows = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+    auto* rf = raycastfire::instance.get();
+    bool resultShown = rf && (shows(rf->levelComplete) || shows(rf->DoubleCoinsCashPanel) ||
+                              shows(rf->removeAdsPanel) || shows(rf->successPanel));
+    if (resultShown || shows(LevelFailPanel) || shows(loadingPanel)) return;
+    if (shows(pausePanel))
+        resumeButton();
+    else
+        pauseButton();
 }
 
 void ShootingLevelController::LevelFailCall() {
@@ -209,6 +234,27 @@ Routine ShootingLevelController::LoadingScreen(std::string level) {
         if (asyncOperation->progress >= 0.9f) asyncOperation->allowSceneActivation = true;
         co_await nextFrame();
     }
+}
+
+void ShootingLevelController::leave(const LeaveDef& def) {
+    if (loadingPanel) loadingPanel->setActive(true);
+    adaptiveBarStep(def.barAdFreeAware);
+    if (def.interstitial) ShowAdMobUnity();
+    startRoutine(LoadingScreen(def.scene));
+}
+
+void ShootingLevelController::BackToMainMenu() {
+    leave({.scene = scenes::MainMenu, .barAdFreeAware = mode_.backToMenuBarAdFreeAware});
+}
+
+void ShootingLevelController::unlockNextIfWonAtTop() {
+    if (levelCompleteShown() && level() == Prefs::getInt(mode_.unlockKey))
+        Prefs::setInt(mode_.unlockKey, Prefs::getInt(mode_.unlockKey) + 1);
+}
+
+void ShootingLevelController::hideLevelComplete() {
+    auto* rf = raycastfire::instance.get();
+    if (rf && rf->levelComplete) rf->levelComplete->setActive(false);
 }
 
 bool ShootingLevelController::anyFailOrPausePanel() const {

@@ -38,7 +38,11 @@ struct ShootingMode {
     const char* gameModeName;
     const LayoutRow* (*layout)(int level);
     bool loadingBarOnRealTime;
-    bool failCallBarAdFreeAware;  // LevelFailCall's adaptive-bar step
+    // The form of the adaptive-bar step (ad-free-aware or plain) where the modes differ.
+    bool failCallBarAdFreeAware;
+    bool backToMenuBarAdFreeAware;
+    bool nextLevelBarAdFreeAware;
+    int sceneJumpAfterWin;  // "SceneJump" after a won level: the menu opens this mode's level selection
 };
 
 class ShootingLevelController : public Behaviour {
@@ -72,6 +76,15 @@ public:
     void update() override;
     void onDestroy() override;
 
+    // Written out in each mode: the banners differ.
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+    void BackToMainMenu();
+    // The pause button shows the panel, then pauses; the panel's Resume hides it, then resumes.
+    // The back key does the same.
+    void pauseButton();
+    void resumeButton();
+
     void ShowADMob();
     void ShowAdMobUnity();
     void ShowRewardedVideoAd();
@@ -100,11 +113,27 @@ protected:
     int beginDoubleCoins();
     Routine AddTotalCoinsText(int currentCoins, int afterCoins);
     Routine LoadingScreen(std::string level);
+
+    // The way out every leaving operation ends with: the loading panel, the adaptive-bar step in
+    // the operation's form, Restart's interstitial, then the loading screen towards the scene.
+    struct LeaveDef {
+        std::string scene;
+        bool barAdFreeAware = false;
+        bool interstitial = false;
+    };
+    void leave(const LeaveDef& def);
+    // Leaving from a level won at the highest unlocked one unlocks the next.
+    void unlockNextIfWonAtTop();
+    void hideLevelComplete();
+
     bool anyFailOrPausePanel() const;
     bool levelCompleteShown() const;
     GameObject* placeLayout(int levelsEntry, int spawnEntry);
 
 private:
+    // The device back key: pause, or resume while paused; nothing over a result, fail or loading panel.
+    void backKey();
+
     const ShootingMode& mode_;
 };
 

@@ -428,6 +428,22 @@ TEST_F(PhysicsBodies, ExplosionPushesNearbyBodiesOnly) {
     EXPECT_NEAR(v.y, v.x, 1e-3f);  // centre lowered by 1: pushed up at 45 degrees
 }
 
+TEST_F(PhysicsBodies, ExplosionForceActsForOneStepAlongTheLineFromTheCentre) {
+    GameObject* g = solid("Crate", sphere(0.2f), {3.f, 0.f, 4.f});
+    Rigidbody* rb = body(g, false, 2.f);
+    GameObject* k = solid("Post", sphere(0.2f), {1.f, 0.f, 0.f});
+    Rigidbody* post = body(k, false);
+    post->setKinematic(true);
+    // 5 away with a reach of 10: half of 100 N on 2 kg for one 0.02 s step.
+    rb->addExplosionForce(100.f, glm::vec3(0.f), 10.f);
+    post->addExplosionForce(100.f, glm::vec3(0.f), 10.f);
+    engine.frame(PhysicsWorld::kFixedStep);
+    glm::vec3 v = rb->velocity();
+    EXPECT_NEAR(glm::length(v), 50.f / 2.f * PhysicsWorld::kFixedStep, 1e-4f);
+    EXPECT_NEAR(v.x / v.z, 0.75f, 1e-3f);
+    EXPECT_EQ(post->velocity(), glm::vec3(0.f)) << "a kinematic body is moved by its transform only";
+}
+
 TEST_F(PhysicsBodies, KinematicAndGravityFreeBodiesHoldStill) {
     struct Case {
         bool kinematic, gravity, falls;

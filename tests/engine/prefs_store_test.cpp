@@ -74,11 +74,11 @@ protected:
 
     std::string file() const { return (dir_ / "prefs.db").string(); }
 
-    std::vector<fs::path> asideFiles() const {
+    std::vector<fs::path> asideFiles(const std::string& kind = "corrupt") const {
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(dir_)) {
             const std::string name = e.path().filename().string();
-            if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            if (name.rfind("prefs.db." + kind + "-", 0) == 0 && name.find("-wal") == std::string::npos &&
                 name.find("-shm") == std::string::npos)
                 found.push_back(e.path());
         }
@@ -336,6 +336,7 @@ struct BadFileCase {
     const char* name;
     std::function<void(const std::string& file)> make;
     bool withWal;  // also leave a junk -wal beside it
+    const char* kind = "corrupt";  // the name it is set aside under
 };
 
 int pageOf(const std::string& file, const char* sql) {
@@ -373,12 +374,14 @@ TEST_F(PrefsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
         {"damaged table page", [](const std::string& f) { makeDamagedPage(f, "prefs"); }, false},
         // Rows still load; only the integrity check sees it, and commits would corrupt further.
         {"damaged key index", [](const std::string& f) { makeDamagedPage(f, "sqlite_autoindex_prefs_1"); }, false},
+        {"one byte", [](const std::string& f) { writeBytes(f, "x"); }, false},
         {"foreign database", [](const std::string& f) { rawExec(f, "CREATE TABLE scores(name TEXT, pts INT);"); },
-         false},
+         false, "foreign"},
         {"prefs table of another shape", [](const std::string& f) { rawExec(f, "CREATE TABLE prefs(k TEXT, v);"); },
-         false},
+         false, "foreign"},
         {"prefs without a primary key",
-         [](const std::string& f) { rawExec(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value);"); }, false},
+         [](const std::string& f) { rawExec(f, "CREATE TABLE prefs(key TEXT, type INTEGER, value);"); }, false,
+         "foreign"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,13 +394,13 @@ TEST_F(PrefsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
         {
             rs::PrefsStore p(file());
             EXPECT_TRUE(p.all().empty());
-            const auto aside = asideFiles();
+            const auto aside = asideFiles(c.kind);
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(readBytes(aside[0]), oldBytes);
             if (c.withWal) {
                 EXPECT_EQ(readBytes(aside[0].string() + "-wal"), oldWal);
             }
-            EXPECT_TRUE(rs::Log::contains("unreadable"));
+            EXPECT_TRUE(rs::Log::contains(std::string(c.kind) == "foreign" ? "another program" : "unreadable"));
             EXPECT_TRUE(rs::Log::contains(aside[0].string()));
             EXPECT_FALSE(rs::Log::contains("in-memory"));
             p.setInt("fresh", 1);
@@ -406,8 +409,34 @@ TEST_F(PrefsStoreTest, BadFileIsMovedAsideAndAFreshStoreStarts) {
         rs::Log::clear();
         rs::PrefsStore again(file());
         EXPECT_EQ(again.getInt("fresh"), 1);
-        EXPECT_EQ(asideFiles().size(), 1u);
+        EXPECT_EQ(asideFiles(c.kind).size(), 1u);
         EXPECT_FALSE(rs::Log::contains("unreadable"));
+    }
+}
+
+// A file cut short by a few bytes can pass the quick check while its key index no longer matches
+// the table; kept, its next write would add a second row for the same key.
+TEST_F(PrefsStoreTest, TruncatedFileIsSetAsideNotWrittenInto) {
+    std::string whole;
+    {
+        rs::PrefsStore p(file());
+        for (int i = 0; i < 40; ++i) p.setInt("key" + std::to_string(i), i);
+    }
+    rawExec(file(), "PRAGMA wal_checkpoint(TRUNCATE);");
+    whole = readBytes(file());
+    for (size_t cut = 1; cut <= 15; ++cut) {
+        SCOPED_TRACE(cut);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        writeBytes(file(), whole.substr(0, whole.size() - cut));
+        {
+            rs::PrefsStore p(file());
+            EXPECT_TRUE(p.all().empty());
+            p.setInt("key1", 99);
+        }
+        EXPECT_EQ(asideFiles().size(), 1u);
+        rs::PrefsStore again(file());
+        EXPECT_EQ(again.getInt("key1"), 99);
+        EXPECT_EQ(rowsOnDisk(file()), 1);
     }
 }
 

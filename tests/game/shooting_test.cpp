@@ -24,6 +24,7 @@
 #include "headless/runner.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
+#include "menu/menu_manager.h"
 #include "platform/analytics_client.h"
 #include "scenes/boot.h"
 #include "scenes/scene_kit.h"
@@ -496,8 +497,51 @@ TEST_F(ShootingTest, BackToMainMenuFromThePausedLevelStillReachesTheMenuAndWrite
         op([](auto& ctl) { ctl.BackToMainMenu(); });
         EXPECT_EQ(Time::timeScale(), 0.f);
         EXPECT_TRUE(sceneReplacedBy("MainMenu", 5));
-        EXPECT_FALSE(prefs().hasKey(keys::SceneJump));
+        // The menu sets "SceneJump" back to 0 as it starts; what it read is what the level left.
+        ASSERT_TRUE(MenuManager::instance);
+        EXPECT_EQ(MenuManager::instance->sceneNumber, 0);
         EXPECT_EQ(pref(info(m).levelKey), 4);
+    }
+}
+
+// During an ad-free period the adaptive strip stays hidden only where a leaving operation takes the
+// ad-free-aware form of the bar step, and the two modes take it in different places.
+TEST_F(ShootingTest, LeavingSetsTheBannerStripInEachOperationsFormForEachMode) {
+    enum class Op { Restart, Home, Back, Next, Skip };
+    struct Case {
+        Mode mode;
+        Op leave;
+        bool stripShown;
+    };
+    const Case cases[] = {
+        {Mode::Range, Op::Restart, true},       {Mode::Range, Op::Home, false},
+        {Mode::Range, Op::Back, true},          {Mode::Range, Op::Next, false},
+        {Mode::Range, Op::Skip, true},          {Mode::Tournament, Op::Restart, true},
+        {Mode::Tournament, Op::Home, false},    {Mode::Tournament, Op::Back, false},
+        {Mode::Tournament, Op::Next, true},     {Mode::Tournament, Op::Skip, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(modeName(c.mode)) + " operation " + std::to_string(static_cast<int>(c.leave)));
+        restart();
+        ASSERT_TRUE(play(c.mode, 2));
+        ASSERT_TRUE(FirebaseManager::Instance);
+        FirebaseManager::Instance->NewAdaptiveBannerF = true;
+        AdsManager::isAdsRemovedByReward = true;
+        if (c.leave == Op::Next) {
+            winWithBulls();
+            seconds(2.2);
+        }
+        op([&](auto& ctl) {
+            switch (c.leave) {
+                case Op::Restart: ctl.Restart(); break;
+                case Op::Home: ctl.Home(); break;
+                case Op::Back: ctl.BackToMainMenu(); break;
+                case Op::Next: ctl.NextLevelMainMenu(); break;
+                case Op::Skip: ctl.skiplevel(); break;
+            }
+        });
+        EXPECT_TRUE(shown("LoadingPanel"));
+        EXPECT_EQ(shown("Canvas/BannerAdBar"), c.stripShown);
     }
 }
 

@@ -1,0 +1,25 @@
+#include "menu/store_link.h"
+
+
+namespace rs {
+
+std::string percentEncode(const std::string& value) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char ch : value) {
+        if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+            out += static_cast<char>(ch);
+        } else {
+            out += '%';
+            out += hex[ch >> 4];
+            out += hex[ch & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string storeLink(const std::string& storeUrl, const std::string& page, const std::string& id) {
+    return storeUrl + page + "?id=" + percentEncode(id);
+}
+
+}  // namespace rs
