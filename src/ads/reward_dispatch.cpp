@@ -93,8 +93,8 @@ bool dispatchReward(RewardAdType type, const std::string& scene) {
             l->payDoubleReward();
             if (GameObject* b = l->doubleRewardButton()) b->setActive(false);
             return paid();
-        case RewardAdType::AdsFree: l->RemoveAdsOnWatchAds(); return paid();
-        case RewardAdType::SkipLevel: l->skiplevel(); return paid();
+        case RewardAdType::AdsFree: l->payAdsFree(); return paid();
+        case RewardAdType::SkipLevel: l->paySkipLevel(); return paid();
         default: Log::info("reward " + typeName(type) + " pays nothing in " + scene); return false;
     }
 }

@@ -28,8 +28,10 @@ class LevelRewardReceiver : public RewardReceiver {
 public:
     // Give2xCash in the shooting scenes, Give2xGems in the cannon scene.
     virtual void payDoubleReward() = 0;
-    virtual void RemoveAdsOnWatchAds() = 0;
-    virtual void skiplevel() = 0;
+    // RemoveAdsOnWatchAds.
+    virtual void payAdsFree() = 0;
+    // skiplevel.
+    virtual void paySkipLevel() = 0;
     // The controller's get2xGemsButton, hidden once the doubled reward is paid.
     virtual GameObject* doubleRewardButton() = 0;
 };

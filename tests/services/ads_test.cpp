@@ -135,7 +135,7 @@ TEST_F(Ads, RewardsPayInTheMenuAgainWithoutANewPressAndDoubleCoinsThereIsRefused
 }
 
 TEST_F(Ads, ASceneWithNoRewardReceiverPaysNothing) {
-    start();
+    start({}, "CanonShooting");
     seconds(4);
     ads().ShowRewardedAdPriority();
     seconds(16);
