@@ -9,6 +9,7 @@
 #include "engine/scene.h"
 #include "menu/menu_manager.h"
 #include "menu/on_level_select_game.h"
+#include "scenes/menu_ad_parts.h"
 #include "scenes/reward_button.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
@@ -345,6 +346,7 @@ void buildMainMenu(Scene& scene) {
     GameObject* canvas = kit::uiRoot(scene, "Canvas");
     kit::image(scene, canvas, {.name = "Background", .size = kScreen, .sprite = "menu_background"});
     buildMenuPanel(scene, canvas, m);
+    buildMenuAdParts(scene, m->MenuPanel.get());
     buildModeSelectionPanel(scene, canvas, m);
     buildLevelSelectionPanel(scene, canvas, m);
     buildGunShopPage(scene, canvas, m);
