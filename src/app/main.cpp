@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::string prefs;
     app.add_flag("--headless", headless, "run without a window (the bot, or a script)");
     app.add_option("--script", opt.script, "scenario script to run");
-    app.add_option("--start", opt.start, "scene to open after booting the long-lived controllers");
+    app.add_option("--start", opt.start, "scene to open after booting the long-lived controllers (default: the first scene, Loading)");
     app.add_option("--prefs", prefs, "preference store file (:memory: for none)");
     app.add_option("--services", opt.services, "service world file");
     app.add_option("--seed", opt.seed, "random seed");
@@ -66,14 +66,13 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::string why;
         if (rs::displayAvailable(why)) {
+            // Without --start the window opens the first scene, as the game does; a --level alone
+            // still plays that range level.
             rs::RunnerOptions windowed = opt;
             // Played by hand, the window shows the test ads of the default world.
             if (windowed.services.empty() && windowed.script.empty() && screenshot.empty() && frames == 0)
                 windowed.services = rs::dataDir() + "/services.json";
-            if (windowed.start.empty()) {
-                windowed.start = rs::scenes::IndoorShooting;
-                if (windowed.level == 0) windowed.level = 1;
-            }
+            if (windowed.start.empty() && windowed.level > 0) windowed.start = rs::scenes::IndoorShooting;
             int rc = rs::runDesktop(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
             if (rc != rs::kClientUnavailable) return rc;
         }

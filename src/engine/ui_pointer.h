@@ -1,5 +1,6 @@
 // Frame step 3's UI half: the primary pointer's down, up and click reach the topmost
-// active, interactable button under it.
+// active, interactable button under it; a press on a slider takes hold of it, and while the
+// pointer is held the slider's value follows it along the slider.
 #pragma once
 #include "engine/ref.h"
 #include "engine/ui.h"
@@ -15,7 +16,15 @@ public:
     static Button* topmostAt(SceneManager& scenes, glm::vec2 p);
 
 private:
+    struct Hit {
+        Button* button = nullptr;
+        Slider* slider = nullptr;
+    };
+    static Hit hitAt(SceneManager& scenes, glm::vec2 p);
+    void follow(glm::vec2 p);
+
     Ref<Button> pressed_;
+    Ref<Slider> dragged_;
 };
 
 }  // namespace rs
