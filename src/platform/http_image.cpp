@@ -11,6 +11,7 @@
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/worker.h"
@@ -35,23 +36,35 @@ size_t collect(char* data, size_t size, size_t n, void* user) {
     return len;
 }
 
+// Set while the process ends: a download under way gives up instead of holding the exit.
+std::atomic<bool> g_stopping{false};
+
+int keepGoing(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return g_stopping.load() ? 1 : 0; }
+
+// The library's global start is not safe beside other threads: it runs on the caller's thread,
+// before the download thread exists, so that its clean-up at exit comes after that thread has ended.
 void initCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Downloads {
+    Worker worker{"downloads"};
+    ~Downloads() { g_stopping = true; }  // before the worker joins
+};
+
 Worker& downloads() {
-    static Worker w("downloads");
-    return w;
+    static Downloads d;
+    return d.worker;
 }
 }  // namespace
 
 std::optional<DownloadedImage> downloadImageNow(const std::string& url, std::string& error, HttpLimits limits) {
-    initCurlOnce();
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         error = "not an http or https address: \"" + url + "\"";
         return std::nullopt;
     }
+    initCurlOnce();
     CURL* curl = curl_easy_init();
     if (!curl) {
         error = "cannot start a download";
@@ -70,6 +83,8 @@ std::optional<DownloadedImage> downloadImageNow(const std::string& url, std::str
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, keepGoing);
     CURLcode rc = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -109,6 +124,7 @@ std::optional<DownloadedImage> downloadImageNow(const std::string& url, std::str
 
 void downloadImage(const std::string& url, std::function<void(std::optional<DownloadedImage>, std::string)> done,
                    HttpLimits limits) {
+    initCurlOnce();
     downloads().post([url, done = std::move(done), limits] {
         std::string error;
         auto img = downloadImageNow(url, error, limits);
