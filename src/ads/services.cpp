@@ -4,6 +4,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "ads/get_image_from_url.h"
 #include "ads/reward_dispatch.h"
 #include "engine/application.h"
 #include "engine/engine.h"
@@ -11,6 +12,7 @@
 #include "platform/analytics_client.h"
 #include "platform/analytics_report.h"
 #include "platform/consent_client.h"
+#include "platform/http_image.h"
 #include "platform/service_clock.h"
 #include "platform/service_step.h"
 #include "platform/service_world.h"
@@ -91,5 +93,11 @@ std::vector<BannerView> banners() {
 
 bool consentFormShowing() { return ConsentClient::get().formShowing(); }
 void dismissConsentForm() { ConsentClient::get().dismissForm(); }
+
+std::optional<PictureView> picture(const std::string& textureName) {
+    const DownloadedImage* img = GetImageFromURL::picture(textureName);
+    if (!img || img->rgba.empty()) return std::nullopt;
+    return PictureView{img->width, img->height, img->rgba.data()};
+}
 
 }  // namespace rs::services

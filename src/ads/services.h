@@ -46,6 +46,12 @@ std::optional<FullScreenView> fullScreenAd();
 void closeFullScreenAd();
 std::vector<BannerView> banners();
 bool consentFormShowing();
+// A downloaded picture by the texture name its RawImage carries (RGBA rows, top first).
+struct PictureView {
+    int width = 0, height = 0;
+    const unsigned char* rgba = nullptr;
+};
+std::optional<PictureView> picture(const std::string& textureName);
 void dismissConsentForm();
 
 }  // namespace services

@@ -280,6 +280,11 @@ void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, dou
         d.center = centre;
         d.size = size;
         d.color = finish(toVec(raw->color));
+        // A downloaded picture is drawn as itself.
+        if (raw->texture.rfind("crosspromo:", 0) == 0) {
+            d.kind = UiKind::Picture;
+            d.text = raw->texture;
+        }
         push(d);
     }
     auto bar = [&](float t, float handleShare, glm::vec4 fillColor) {

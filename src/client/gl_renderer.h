@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/draw_list.h"
+#include "client/picture_textures.h"
 #include "client/layout.h"
 #include "client/meshes.h"
 
@@ -50,6 +51,7 @@ private:
     unsigned uiVao_ = 0, uiVbo_ = 0;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
+    PictureTextures pictures_;
     bool ready_ = false;
 };
 

@@ -23,14 +23,14 @@ RawImage* rawImage(Scene& scene, GameObject* parent, const char* name, glm::vec2
 void buildMenuAdParts(Scene& scene, GameObject* menuPanel) {
     // The native panel: hidden until its ad has loaded.
     GameObject* panel = kit::panel(scene, menuPanel,
-                                   {.name = "NativeAdPanel", .pos = {640, 60}, .size = {520, 300}, .active = true});
+                                   {.name = "NativeAdPanel", .pos = {750, 60}, .size = {400, 300}, .active = true});
     auto* native = scene.createObject("NativeAdManager", menuPanel)->addComponent<NativeAdManager>();
     native->parent = panel;
-    native->AdIconTexture = rawImage(scene, panel, "Icon", {-180, 60}, {120, 120});
-    native->icon = rawImage(scene, panel, "AdChoices", {230, 120}, {40, 40});
-    native->AdHeadline = kit::text(scene, panel, {.name = "Headline", .pos = {60, 90}, .fontSize = 30, .size = {340, 50}});
+    native->AdIconTexture = rawImage(scene, panel, "Icon", {-140, 60}, {100, 100});
+    native->icon = rawImage(scene, panel, "AdChoices", {180, 130}, {30, 30});
+    native->AdHeadline = kit::text(scene, panel, {.name = "Headline", .pos = {50, 90}, .fontSize = 28, .size = {280, 50}});
     native->AdDescription =
-        kit::text(scene, panel, {.name = "Body", .pos = {60, 30}, .fontSize = 22, .size = {340, 60}});
+        kit::text(scene, panel, {.name = "Body", .pos = {50, 30}, .fontSize = 20, .size = {280, 60}});
     native->CallToAction =
         kit::text(scene, panel, {.name = "CallToAction", .pos = {0, -100}, .fontSize = 30, .size = {300, 60}});
 
