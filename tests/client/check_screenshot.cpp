@@ -1,6 +1,10 @@
 // Checks a client screenshot: not blank, text where a text should be, a panel where a panel
 // should be. Regions are in 1920x1080 reference pixels (origin bottom left), as the UI lays out.
 //   check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]
+//                         [--busy X Y W H]... [--flat X Y W H]...
+// --busy: a picture is there (many colours, not the background); --flat: one flat colour (what a
+// list clips away, the background).
+//                         [--changed X Y W H --against OTHER]  (the scene moved there)
 #include <png.h>
 
 #include <cmath>
@@ -48,6 +52,16 @@ Box toImage(const Image& img, double cx, double cy, double w, double h) {
     return b;
 }
 
+int coloursIn(const Image& img, const Box& b) {
+    std::set<int> c;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+            const unsigned char* q = img.at(x, y);
+            c.insert((q[0] >> 3) << 10 | (q[1] >> 3) << 5 | q[2] >> 3);
+        }
+    return static_cast<int>(c.size());
+}
+
 double luma(const unsigned char* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
 
 template <class F>
@@ -76,7 +90,8 @@ void check(bool ok, const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]\n";
+        std::cerr << "usage: check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]"
+                     " [--busy X Y W H] [--flat X Y W H] [--changed X Y W H --against OTHER]\n";
         return 2;
     }
     Image img;
@@ -86,9 +101,14 @@ int main(int argc, char** argv) {
     }
     std::cout << argv[1] << ": " << img.w << "x" << img.h << "\n";
     int minColours = 32;
-    bool text = false, panel = false;
-    double t[4] = {}, p[4] = {};
+    bool text = false, panel = false, changed = false;
+    double t[4] = {}, p[4] = {}, c[4] = {};
     std::string against;
+    struct Region {
+        bool busy;
+        double r[4];
+    };
+    std::vector<Region> regions;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto num = [&](double& v) {
@@ -105,6 +125,13 @@ int main(int argc, char** argv) {
         } else if (a == "--panel") {
             panel = true;
             for (double& v : p) num(v);
+        } else if (a == "--busy" || a == "--flat") {
+            Region r{a == "--busy", {}};
+            for (double& v : r.r) num(v);
+            regions.push_back(r);
+        } else if (a == "--changed") {
+            changed = true;
+            for (double& v : c) num(v);
         } else if (a == "--against" && i + 1 < argc) {
             against = argv[++i];
         } else {
@@ -145,6 +172,28 @@ int main(int argc, char** argv) {
             check(out - in > 15, std::string(side < 0 ? "left" : "right") + " edge: inside " + std::to_string(in) +
                                      ", outside " + std::to_string(out));
         }
+    }
+    for (const Region& r : regions) {
+        int n = coloursIn(img, toImage(img, r.r[0], r.r[1], r.r[2], r.r[3]));
+        std::string where = std::to_string(static_cast<int>(r.r[0])) + "," + std::to_string(static_cast<int>(r.r[1]));
+        if (r.busy) check(n >= 3, "a picture at " + where + ": " + std::to_string(n) + " colours");
+        else check(n <= 2, "nothing drawn at " + where + ": " + std::to_string(n) + " colours");
+    }
+    if (changed) {
+        Image other;
+        if (against.empty() || !load(against, other) || other.w != img.w || other.h != img.h) {
+            std::cerr << "--changed needs --against a screenshot of the same size\n";
+            return 2;
+        }
+        Box b = toImage(img, c[0], c[1], c[2], c[3]);
+        long n = 0, moved = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x, ++n) {
+                const unsigned char *q = img.at(x, y), *r = other.at(x, y);
+                moved += std::abs(q[0] - r[0]) + std::abs(q[1] - r[1]) + std::abs(q[2] - r[2]) > 40;
+            }
+        double f = n ? static_cast<double>(moved) / n : 0.0;
+        check(f > 0.01, "region changed against the other screenshot: " + std::to_string(f * 100) + "% of its pixels");
     }
     return failures ? 1 : 0;
 }

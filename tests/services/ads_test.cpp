@@ -1,4 +1,5 @@
 // Interstitials, rewarded ads and the reward dispatch, banners, app-open ads.
+#include "ads/reward_dispatch.h"
 #include "ads/reward_receiver.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
@@ -135,12 +136,13 @@ TEST_F(Ads, RewardsPayInTheMenuAgainWithoutANewPressAndDoubleCoinsThereIsRefused
 }
 
 TEST_F(Ads, ASceneWithNoRewardReceiverPaysNothing) {
-    start({}, "CanonShooting");
-    seconds(4);
-    ads().ShowRewardedAdPriority();
-    seconds(16);
-    EXPECT_EQ(record()["rewardsPaid"], 0);
+    start();
+    clearRewardReceivers();
+    EXPECT_FALSE(dispatchReward(RewardAdType::SkipLevel, "IndoorShooting"));
     EXPECT_TRUE(Log::contains("but no controller there takes rewards"));
+    EXPECT_FALSE(dispatchReward(RewardAdType::FixedCoins, "Loading"));
+    EXPECT_TRUE(Log::contains("which pays no rewards"));
+    EXPECT_EQ(record()["rewardsPaid"], 0);
 }
 
 TEST_F(Ads, ASkippedOrClosedEarlyRewardedAdPaysNothingAndIsLoadedAgain) {
