@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "ads/services.h"
 #include "cannon/cannon_levels.h"
 #include "core/content.h"
 #include "core/scene_names.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time");
     app.add_option("--level", opt.level, "with --start IndoorShooting, OutdoorShooting or CanonShooting: the level to play");
     app.add_flag("--quiet", quiet, "do not echo the debug log");
+    bool report = false;
+    std::string csv;
+    app.add_flag("--report", report, "print the play funnel from the recorded analytics and write it as CSV");
+    app.add_option("--csv", csv, "with --report: the CSV file (default: funnel.csv beside the store)");
     std::string screenshot;
     int frames = 0, width = 1280, height = 720;
     bool fullscreen = false;
@@ -61,6 +66,11 @@ int main(int argc, char** argv) {
     }
     rs::CannonLevels::set(*cannon);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
+    if (report) {
+        std::string db = rs::services::analyticsPathFor(opt.prefs);
+        if (csv.empty()) csv = db.empty() ? "funnel.csv" : (db.substr(0, db.find_last_of('/') + 1) + "funnel.csv");
+        return rs::services::printReport(opt.prefs, csv, std::cout);
+    }
     bool wantsWindow = !screenshot.empty() || frames > 0;
     if (headless && wantsWindow) {
         std::cout << "--screenshot and --frames need the window, not --headless\n";
@@ -73,6 +83,9 @@ int main(int argc, char** argv) {
             // Without --start the window opens the first scene, as the game does; a --level alone
             // still plays that range level.
             rs::RunnerOptions windowed = opt;
+            // Played by hand, the window shows the test ads of the default world.
+            if (windowed.services.empty() && windowed.script.empty() && screenshot.empty() && frames == 0)
+                windowed.services = rs::dataDir() + "/services.json";
             if (windowed.start.empty() && windowed.level > 0) windowed.start = rs::scenes::IndoorShooting;
             int rc = rs::runDesktop(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
             if (rc != rs::kClientUnavailable) return rc;

@@ -85,6 +85,7 @@ void TouchScreenTest::showOnly(std::vector<Ref<GameObject>>& objects, int entry,
 }
 
 void TouchScreenTest::start() {
+    registerRewardReceiver(this, this);
     AdsManager* ads = AdsManager::Instance.get();
     if (ads) ads->ShowAdaptiveBanner();
     hideMediumAndFacebookBanners();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/reward_receiver.h"
 #include "engine/audio.h"
 #include "engine/behaviour.h"
 #include "engine/bindings.h"
@@ -22,7 +23,7 @@ namespace rs {
 
 class LevelCompEnable;
 
-class TouchScreenTest : public Behaviour {
+class TouchScreenTest : public Behaviour, public LevelRewardReceiver {
 public:
     static void bind(ClassBinder<TouchScreenTest>& b);
 
@@ -105,6 +106,12 @@ public:
     void skiplevel();
     void Give2xGems();
     void RemoveAdsOnWatchAds();
+    // What the reward dispatch pays through.
+    std::string rewardScene() const override { return "CanonShooting"; }
+    void payDoubleReward() override { Give2xGems(); }
+    void payAdsFree() override { RemoveAdsOnWatchAds(); }
+    void paySkipLevel() override { skiplevel(); }
+    GameObject* doubleRewardButton() override { return get2xGemsButton.get(); }
     void ShowRewardedVideoAd();
     void InternetConnenctedCheck();
     void OkButton();

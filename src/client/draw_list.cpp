@@ -327,6 +327,11 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         d.center = centre;
         d.size = size;
         d.color = finish(toVec(raw->color));
+        // A downloaded picture is drawn as itself.
+        if (raw->texture.rfind("crosspromo:", 0) == 0) {
+            d.kind = UiKind::Picture;
+            d.text = raw->texture;
+        }
         push(d);
     }
     auto track = [&](bool topDown) {

@@ -103,6 +103,7 @@ uniform sampler2D uTex;
 uniform int uTextured;
 out vec4 frag;
 void main() {
+    if (uTextured == 2) { frag = vColor * texture(uTex, vUv); return; }  // a picture
     frag = uTextured != 0 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a) : vColor;
 }
 )";
@@ -301,6 +302,7 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
                 }
                 break;
             case UiKind::Rect: quad(d.center, d.size, d.color, 0); break;
+            case UiKind::Picture: quad(d.center, d.size, {1, 1, 1, d.color.a}, pictures_.get(d.text)); break;
             case UiKind::Pie: {
                 // Clockwise from twelve o'clock, as a dial fills.
                 int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));
@@ -359,7 +361,7 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         } else {
             glScissor(vp.x, glY, vp.w, vp.h);
         }
-        glUniform1i(uUiTextured_, b.texture ? 1 : 0);
+        glUniform1i(uUiTextured_, b.texture ? (pictures_.isPicture(b.texture) ? 2 : 1) : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ads/analytics_record.h"
+#include "ads/services.h"
 #include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
@@ -40,7 +41,18 @@ bool Runner::boot() {
     clearAnalyticsEvents();
     Application::reset();
     WallClock::reset();
+    // Without a world file the runner plays offline; `net on` or `service` lines bring the world in.
+    services::resetWorld(!options_.services.empty());
+    if (!options_.services.empty()) {
+        std::string error;
+        if (!services::loadWorld(options_.services, error)) {
+            out_ << "--services: " << error << "\n";
+            return false;
+        }
+    }
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
+    services::attach(*engine_);
+    services::openAnalyticsStore(options_.prefs);
     return true;
 }
 
@@ -125,6 +137,7 @@ void Runner::restart() {
     resetGameStatics();
     inputQueue_.clear();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed}, std::move(store));
+    services::attach(*engine_);
     openStartScene();
 }
 
@@ -158,7 +171,7 @@ int Runner::scriptError(const ScriptLine& line, const std::string& why) {
 }
 
 int Runner::runScript(const std::vector<ScriptLine>& lines) {
-    boot();
+    if (!boot()) return kExitScriptError;
     size_t i = 0;
     // Set-up lines before time first moves shape the saved state the first scene starts from.
     for (; i < lines.size(); ++i) {
@@ -193,15 +206,12 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
 void Runner::finish() {
     if (!options_.dump.empty() && engine_) writeStateDocument(*engine_, options_.dump);
     if (engine_) engine_->shutdown();
+    services::flushAnalytics();
 }
 
 int Runner::run() {
-    if (!options_.services.empty()) {
-        out_ << "--services: the service world comes with the ad services, which are not built yet\n";
-        return kExitScriptError;
-    }
     if (options_.script.empty()) {
-        boot();
+        if (!boot()) return kExitScriptError;
         if (!openStartScene()) return kExitScriptError;
         int rc = runBot(*this, out_);
         finish();

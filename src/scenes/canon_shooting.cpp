@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "scenes/canon_shooting.h"
 #include "player/birds.h"
+#include "scenes/reward_button.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "shooting/level_event_manager.h"
@@ -341,12 +342,8 @@ void buildCanonShooting(Scene& scene) {
     kit::button(scene, pausePanel, {.name = "Home", .pos = {0, -160}, .label = "Home"},
                 on(c, [](TouchScreenTest* t) { t->Home(); }));
 
-    auto rewarded = [c](RewardAdType type) {
-        return on(c, [type](TouchScreenTest* t) {
-            if (AdsManager::Instance) AdsManager::Instance->currentRewardAdType = type;
-            t->ShowRewardedVideoAd();
-        });
-    };
+    // The button's SetRewardAdType chooses the reward before the ad is asked for.
+    auto ask = on(c, [](TouchScreenTest* t) { t->ShowRewardedVideoAd(); });
 
     // Level-failed panel.
     GameObject* fail = kit::panel(scene, ui, {.name = "LevelFailPanel", .size = {1000, 760}});
@@ -359,8 +356,8 @@ void buildCanonShooting(Scene& scene) {
     kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
                 on(c, [](TouchScreenTest* t) { t->Restart(); }));
     kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"}, on(c, [](TouchScreenTest* t) { t->Home(); }));
-    c->skipLevelBtn = kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
-                                  rewarded(RewardAdType::SkipLevel))->gameObject();
+    c->skipLevelBtn = rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"}, ask),
+                                   RewardAdType::SkipLevel)->gameObject();
 
     // Level-complete panel: it ends each won stand.
     GameObject* complete = kit::panel(scene, ui, {.name = "LevelCompletePanel", .size = {1000, 800}});
@@ -390,9 +387,9 @@ void buildCanonShooting(Scene& scene) {
     kc->starsClone = stars;
     kit::button(scene, complete, {.name = "Next", .pos = {300, -250}, .label = "Next"},
                 on(c, [](TouchScreenTest* t) { t->Next(); }));
-    c->get2xGemsButton = kit::button(scene, complete, {.name = "Get2xGems", .pos = {0, -60}, .label = "2x Gems",
-                                                       .size = {360, 90}},
-                                     rewarded(RewardAdType::DoubleCoins))->gameObject();
+    c->get2xGemsButton = rewardButton(kit::button(scene, complete, {.name = "Get2xGems", .pos = {0, -60}, .label = "2x Gems",
+                                                                    .size = {360, 90}}, ask),
+                                      RewardAdType::DoubleCoins)->gameObject();
     // Entry 1 until the level is won, entry 0 once the reward has been doubled.
     for (const char* group : {"DoneButtons", "StageButtons"}) {
         GameObject* g = kit::panel(scene, complete, {.name = group, .pos = {-150, -250}, .size = {600, 100},
@@ -423,7 +420,8 @@ void buildCanonShooting(Scene& scene) {
     kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
                                  .fontSize = 44, .size = {850, 70}});
     c->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = 56});
-    kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"}, rewarded(RewardAdType::AdsFree));
+    rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"}, ask),
+                 RewardAdType::AdsFree);
     kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"},
                 on(kc, [](KnockCounter* k) { k->BackRemoveAdsPanel(); }));
     GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});

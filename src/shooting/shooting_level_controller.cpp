@@ -258,6 +258,8 @@ bool ShootingLevelController::levelCompleteShown() const {
     return rf && rf->levelComplete && rf->levelComplete->activeSelf();
 }
 
+void ShootingLevelController::awake() { registerRewardReceiver(this, this); }
+
 void ShootingLevelController::onDestroy() {
     std::map<std::string, std::string> stats{{"game_mode", game_mode},
                                              {"seconds_played", std::to_string(static_cast<int>(secondsElapsed))},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ads/ads_manager.h"
+#include "ads/services.h"
 #include "ads/firebase_manager.h"
 #include "cannon/cannon_levels.h"
 #include "cannon/fire_ball_script.h"
@@ -511,6 +512,8 @@ TEST_F(Cannon, RemoveAdsAfterTheFifthAd) {
 
 TEST_F(Cannon, TheBannerMovesBottomLeftOnlyOnceTheNormalBannerHasLoaded) {
     start(1);
+    // Online: offline, the connection watch destroys a loaded banner every frame.
+    services::setNet(true);
     AdsManager* ads = AdsManager::Instance.get();
     runner->frames(30);
     EXPECT_EQ(ads->selectedBannerPosition, AdPosition::Top);
