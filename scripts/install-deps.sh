@@ -4,9 +4,11 @@ set -euo pipefail
 pkgs=(
   cmake ninja-build g++ clang pkg-config
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev
+  libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libpng-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  gnuplot-nox bc
 )
 missing=()
 for p in "${pkgs[@]}"; do

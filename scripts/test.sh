@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test in the release and the sanitizer build.
+# Installs what is missing, then builds and runs every test in the release and the sanitizer build,
+# and the service tests under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
-for preset in release sanitizer; do
+for preset in release sanitizer tsan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"

@@ -2,10 +2,13 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "ads/services.h"
+#include "cannon/cannon_levels.h"
 #include "core/content.h"
 #include "core/scene_names.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "headless/balance.h"
 #include "headless/runner.h"
 #ifdef RINGSHOT_CLIENT
 #include "app/desktop.h"
@@ -25,8 +28,12 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "random seed");
     app.add_option("--dump", opt.dump, "write the state document here at the end");
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time");
-    app.add_option("--level", opt.level, "with --start IndoorShooting or OutdoorShooting: the level to play");
+    app.add_option("--level", opt.level, "with --start IndoorShooting, OutdoorShooting or CanonShooting: the level to play");
     app.add_flag("--quiet", quiet, "do not echo the debug log");
+    bool report = false;
+    std::string csv;
+    app.add_flag("--report", report, "print the play funnel from the recorded analytics and write it as CSV");
+    app.add_option("--csv", csv, "with --report: the CSV file (default: funnel.csv beside the store)");
     std::string screenshot;
     int frames = 0, width = 1280, height = 720;
     bool fullscreen = false;
@@ -36,6 +43,12 @@ int main(int argc, char** argv) {
     app.add_option("--width", width, "window width")->check(CLI::Range(160, 16384));
     app.add_option("--height", height, "window height")->check(CLI::Range(90, 16384));
     app.add_flag("--fullscreen", fullscreen, "window: start full screen (F11 toggles)");
+    int balanceLevel = 0, balanceRuns = 40;
+    float balanceNoise = 28.f;
+    app.add_option("--balance", balanceLevel, "headless: play both stands of this cannon level many times, CSV out")
+        ->check(CLI::Range(1, 30));
+    app.add_option("--runs", balanceRuns, "with --balance: runs per stand")->check(CLI::Range(1, 100000));
+    app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")->check(CLI::Range(0.f, 500.f));
     CLI11_PARSE(app, argc, argv);
 
     rs::Log::setEcho(!quiet);
@@ -46,7 +59,18 @@ int main(int argc, char** argv) {
         return rs::kExitScriptError;
     }
     rs::Content::set(*content);
+    auto cannon = rs::CannonLevels::load(rs::CannonLevels::defaultPath(), error);
+    if (!cannon) {
+        std::cerr << "cannot start: " << error << "\n";
+        return rs::kExitScriptError;
+    }
+    rs::CannonLevels::set(*cannon);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
+    if (report) {
+        std::string db = rs::services::analyticsPathFor(opt.prefs);
+        if (csv.empty()) csv = db.empty() ? "funnel.csv" : (db.substr(0, db.find_last_of('/') + 1) + "funnel.csv");
+        return rs::services::printReport(opt.prefs, csv, std::cout);
+    }
     bool wantsWindow = !screenshot.empty() || frames > 0;
     if (headless && wantsWindow) {
         std::cout << "--screenshot and --frames need the window, not --headless\n";
@@ -59,6 +83,9 @@ int main(int argc, char** argv) {
             // Without --start the window opens the first scene, as the game does; a --level alone
             // still plays that range level.
             rs::RunnerOptions windowed = opt;
+            // Played by hand, the window shows the test ads of the default world.
+            if (windowed.services.empty() && windowed.script.empty() && screenshot.empty() && frames == 0)
+                windowed.services = rs::dataDir() + "/services.json";
             if (windowed.start.empty() && windowed.level > 0) windowed.start = rs::scenes::IndoorShooting;
             int rc = rs::runDesktop(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
             if (rc != rs::kClientUnavailable) return rc;
@@ -77,5 +104,10 @@ int main(int argc, char** argv) {
     if (!headless) std::cout << "no desktop client in this build: running headless\n";
 #endif
     rs::Runner runner(opt, std::cout);
+    if (balanceLevel > 0) {
+        runner.boot();
+        if (!runner.openStartScene()) return rs::kExitScriptError;
+        return rs::runBalance(runner, balanceLevel, balanceRuns, opt.seed, balanceNoise, std::cout);
+    }
     return runner.run();
 }

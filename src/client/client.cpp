@@ -13,6 +13,7 @@
 #include "client/layout.h"
 #include "client/link_opener.h"
 #include "client/png_writer.h"
+#include "client/service_overlay.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
 #include "engine/application.h"
@@ -23,6 +24,13 @@
 namespace rs {
 
 namespace {
+
+// A full-screen ad or the consent dialog takes the press before the game does.
+bool overlayTakes(SDL_Window* window, int x, int y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return client::serviceOverlayPress(client::windowToReference({static_cast<float>(x), static_cast<float>(y)}, w, h));
+}
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -147,6 +155,7 @@ struct Client::Impl {
                 if (std::string clip = client::impactClipFor(kind); !clip.empty()) sound->play({clip, 0.45f, false});
             if (builder.buttonPressed) sound->play({"ui_click", 0.5f, false});
         }
+        addServiceOverlay(list.ui);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         renderer->draw(list, w, h, text.get());
         if (text) text->endFrame();
@@ -251,6 +260,8 @@ bool Client::pollInput() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && overlayTakes(m.window, e.button.x, e.button.y))
+                    break;
                 m.input.mouseButton(buttonFor(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;

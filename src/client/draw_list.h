@@ -51,7 +51,7 @@ struct DecalDraw {
     glm::vec4 color{0.f, 0.f, 0.f, 1.f};
 };
 
-enum class UiKind { Rect, Pie, Text, Star, Poly };
+enum class UiKind { Rect, Pie, Text, Star, Poly, Picture };
 
 struct UiDraw {
     UiKind kind = UiKind::Rect;
@@ -59,7 +59,7 @@ struct UiDraw {
     glm::vec2 size{0.f};
     glm::vec4 color{1.f};
     float fill = 1.f;      // Pie: the share of the turn, clockwise from twelve o'clock
-    std::string text;       // Text
+    std::string text;       // Text; Picture: the picture's texture name
     float fontSize = 36.f;  // Text: reference pixels, as laid out
     float scale = 1.f;      // Text: drawn this much larger (animations), without a new font size
     std::vector<glm::vec2> points;  // Poly: a convex outline, reference pixels
@@ -117,6 +117,8 @@ public:
     static constexpr float kDecalFade = 1.f;       // last seconds of an impact mark
     static constexpr float kWobbleSeconds = 0.7f;  // a stand shaking after "Hit"
     static constexpr float kWobbleDegrees = 9.f;   // its first swing
+    static constexpr float kRecoilSeconds = 0.35f;  // the cannon kicked back by "FireInTheHole"
+    static constexpr float kRecoilMetres = 0.3f;
 
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;

@@ -175,6 +175,7 @@ uniform sampler2D uTex;
 uniform int uTextured;
 out vec4 frag;
 void main() {
+    if (uTextured == 2) { frag = vColor * texture(uTex, vUv); return; }  // a picture
     frag = uTextured != 0 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a) : vColor;
 }
 )";
@@ -462,6 +463,7 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
                 fan(d.center, rim, d.color);
                 break;
             }
+            case UiKind::Picture: quad(d.center, d.size, {1, 1, 1, d.color.a}, pictures_.get(d.text)); break;
             case UiKind::Pie: {
                 // Clockwise from twelve o'clock, as a dial fills.
                 int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));
@@ -520,7 +522,7 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         } else {
             glScissor(vp.x, glY, vp.w, vp.h);
         }
-        glUniform1i(uUiTextured_, b.texture ? 1 : 0);
+        glUniform1i(uUiTextured_, b.texture ? (pictures_.isPicture(b.texture) ? 2 : 1) : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "client/draw_list.h"
+#include "client/picture_textures.h"
 #include "client/layout.h"
 #include "client/meshes.h"
 
@@ -69,6 +70,7 @@ private:
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     Clip clip_;
+    PictureTextures pictures_;
     bool ready_ = false;
 
 public:

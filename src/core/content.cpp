@@ -130,6 +130,7 @@ std::optional<Content> Content::parse(const std::string& text, std::string& erro
         !readString(links, "links", "packageId", c.packageId, error) ||
         !readString(links, "links", "developerId", c.developerId, error))
         return std::nullopt;
+    if (!readAdsConfig(root, c.ads, error)) return std::nullopt;
     return c;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ads_config.h"
+
 namespace rs {
 
 struct Content {
@@ -22,6 +24,8 @@ struct Content {
     float fillbarSpeed = 3.f;
     // Store pages the menu's rate-us and more-games buttons open.
     std::string storeUrl, packageId, developerId;
+    // The ad controller's units and switches.
+    AdsConfig ads;
 
     // Loads and checks; on failure returns nothing and sets `error` to a message naming the value.
     static std::optional<Content> load(const std::string& path, std::string& error);

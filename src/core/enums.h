@@ -25,6 +25,9 @@ enum class RewardedAdnetwork {
     UnityRewardedVideoOrAdmobRewardedVideoOrRewardedInterstitial = 4
 };
 
+// Where a banner sits on the screen.
+enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+
 // Names by value, for scripts that spell an enum by name.
 constexpr std::array<std::string_view, 4> enumNames(GameModes) {
     return {"Cannon", "IndoorShooting", "TournamentShooting", "DesertShooting"};
@@ -39,6 +42,10 @@ constexpr std::array<std::string_view, 5> enumNames(InterstitialAdnetwork) {
 constexpr std::array<std::string_view, 5> enumNames(RewardedAdnetwork) {
     return {"AdmobRewardedVideo", "AdmobRewardedInterstitial", "UnityRewardedVideo", "FacebookRewardedVideo",
             "UnityRewardedVideoOrAdmobRewardedVideoOrRewardedInterstitial"};
+}
+
+constexpr std::array<std::string_view, 7> enumNames(AdPosition) {
+    return {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
 }
 
 // Gun numbers in "gun".

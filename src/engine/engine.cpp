@@ -29,6 +29,7 @@ std::unique_ptr<PrefsStore> Engine::releasePrefs() {
 }
 
 Engine::~Engine() {
+    mailbox_->close();
     shutdown();
     scenes_.teardownAll();
     scheduler_.clear();
@@ -39,10 +40,7 @@ Engine::~Engine() {
 Engine& Engine::current() { return *g_current; }
 bool Engine::exists() { return g_current != nullptr; }
 
-void Engine::post(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(postMutex_);
-    posted_.push_back(std::move(fn));
-}
+void Engine::post(std::function<void()> fn) { mailbox_->post(std::move(fn)); }
 
 void Engine::forEachScene(void (Scene::*step)()) {
     // Long-lived objects first: they were created first.
@@ -51,15 +49,15 @@ void Engine::forEachScene(void (Scene::*step)()) {
 }
 
 void Engine::frame(float realSeconds) {
+    // 0. The services' clock; a full-screen ad holds the game still, drawn over the last frame.
+    if (serviceHook && !serviceHook(realSeconds)) {
+        if (renderHook) renderHook();
+        return;
+    }
     Time::advance(realSeconds);
 
     // 1. Service reports posted by other threads.
-    std::vector<std::function<void()>> posted;
-    {
-        std::lock_guard<std::mutex> lock(postMutex_);
-        posted.swap(posted_);
-    }
-    for (auto& fn : posted) fn();
+    for (auto& fn : mailbox_->take()) fn();
 
     // 2. Activate a loaded scene whose activation is allowed.
     scenes_.advanceLoads();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/mailbox.h"
 #include "engine/physics.h"
 #include "engine/prefs_store.h"
 #include "engine/scene_manager.h"
@@ -42,10 +43,15 @@ public:
     void frame(float realSeconds);
     // Thread-safe: fn runs on the frame thread at the start of the next frame.
     void post(std::function<void()> fn);
+    // The same, for reports that may come after this engine is gone.
+    std::shared_ptr<Mailbox> mailbox() const { return mailbox_; }
 
     // Front ends feed input here (after the frame's input edges are cleared) and draw.
     std::function<void()> inputHook;
     std::function<void()> renderHook;
+    // The services' step before each frame (their clock runs on real time); false while a
+    // full-screen ad covers the game, and then the game's frame stands still.
+    std::function<bool(float realSeconds)> serviceHook;
 
     // Commits the store; called on quit and by the destructor.
     void shutdown();
@@ -58,8 +64,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<PhysicsWorld> physics_;
     UiPointer uiPointer_;
-    std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     bool shutDown_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "ads/services.h"
 #include "engine/application.h"
 #include "engine/bindings.h"
 #include "engine/game_object.h"
@@ -208,13 +209,14 @@ int Runner::cmdShoot(const ScriptLine& line) {
 }
 
 int Runner::cmdFireAt(const ScriptLine& line) {
-    return scriptError(line, "fire-at needs the cannon mode, which is not built yet");
+    fireAt(line.words[1]);  // a tap on nothing is legal in this mode: it advances a frame
+    return -1;
 }
 
 int Runner::cmdNet(const ScriptLine& line) {
     const std::string& v = line.words[1];
     if (v != "on" && v != "off") return scriptError(line, "expects on|off");
-    Application::setOnline(v == "on");
+    services::setNet(v == "on");
     return -1;
 }
 
@@ -226,7 +228,9 @@ int Runner::cmdApp(const ScriptLine& line) {
 }
 
 int Runner::cmdService(const ScriptLine& line) {
-    return scriptError(line, "the service world comes with the ad services, not built yet");
+    std::string error;
+    if (!services::setWorld(line.words[1], line.rest(2), error)) return scriptError(line, error);
+    return -1;
 }
 
 int Runner::cmdPrefs(const ScriptLine& line) {

@@ -11,6 +11,8 @@
 #include "headless/runner.h"
 #include "headless/script_values.h"
 #include "ads/analytics_record.h"
+#include "ads/services.h"
+#include "engine/bindings.h"
 
 namespace rs {
 
@@ -24,6 +26,7 @@ constexpr ConditionShape kConditions[] = {
     {"events", 1, Runner::kText}, {"log", 1, Runner::kText}, {"active", 1, 1},
     {"inactive", 1, 1},           {"text", 1, Runner::kText}, {"scene", 1, 1},
     {"timescale", 1, 1},          {"interactable", 1, 1},     {"not-interactable", 1, 1},
+    {"field", 2, Runner::kText},  {"world", 2, Runner::kText},
 };
 }  // namespace
 
@@ -96,6 +99,23 @@ Runner::Verdict Runner::condition(const ScriptLine& line, size_t from, std::stri
             at = static_cast<size_t>(it - events.begin()) + 1;
         }
         return Verdict::Holds;
+    }
+    if (kind == "field" || kind == "world") {
+        // VALUE is JSON; a bare word is a string.
+        std::string text = line.rest(from + 2);
+        nlohmann::json want = nlohmann::json::parse(text, nullptr, false);
+        if (want.is_discarded()) want = text;
+        nlohmann::json have;
+        if (kind == "world") {
+            have = services::worldRecord().value(arg(1), nlohmann::json());
+        } else {
+            std::string q = arg(1);
+            size_t dot = q.find('.');
+            nlohmann::json fields = ClassDB::fieldsJson(sm, q.substr(0, dot));
+            have = dot == std::string::npos ? nlohmann::json() : fields.value(q.substr(dot + 1), nlohmann::json());
+        }
+        why = arg(1) + " is " + have.dump() + ", expected " + want.dump();
+        return verdict(have == want);
     }
     if (kind == "log") {
         why = "no log line contains \"" + line.rest(from + 1) + "\"";

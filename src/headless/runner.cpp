@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ads/analytics_record.h"
+#include "ads/services.h"
 #include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
@@ -19,6 +20,7 @@
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
+#include "headless/cannon_aim.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
@@ -39,7 +41,18 @@ bool Runner::boot() {
     clearAnalyticsEvents();
     Application::reset();
     WallClock::reset();
+    // Without a world file the runner plays offline; `net on` or `service` lines bring the world in.
+    services::resetWorld(!options_.services.empty());
+    if (!options_.services.empty()) {
+        std::string error;
+        if (!services::loadWorld(options_.services, error)) {
+            out_ << "--services: " << error << "\n";
+            return false;
+        }
+    }
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
+    services::attach(*engine_);
+    services::openAnalyticsStore(options_.prefs);
     return true;
 }
 
@@ -104,12 +117,27 @@ bool Runner::shoot(const std::string& what) {
     return true;
 }
 
+bool Runner::fireAt(const std::string& what, glm::vec2 offset) {
+    std::optional<glm::vec2> at = screenPointOfNearest(engine_->scenes(), what);
+    if (!at) {
+        Log::info("fire-at: no " + what + " in play");
+        frames(1);  // a tap on nothing is legal in this mode
+        return false;
+    }
+    glm::vec2 p = *at + offset;
+    queueInput([p] { Input::setPointer(p, true); });
+    queueInput([p] { Input::setPointer(p, false); }, 1);
+    frames(2);
+    return true;
+}
+
 void Runner::restart() {
     std::unique_ptr<PrefsStore> store = engine_->releasePrefs();
     engine_.reset();
     resetGameStatics();
     inputQueue_.clear();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed}, std::move(store));
+    services::attach(*engine_);
     openStartScene();
 }
 
@@ -123,6 +151,11 @@ bool Runner::openStartScene() {
         engine_->prefs().setInt(range ? keys::Level1 : keys::Level2, options_.level);
         engine_->prefs().setInt(keys::OpenSceneNumber, range ? 1 : 2);
         engine_->prefs().setInt(keys::playerScore, 0);
+    }
+    if (options_.level > 0 && start == scenes::CanonShooting) {
+        applyFirstRunSettings();
+        engine_->prefs().setInt(keys::Level, options_.level);
+        engine_->prefs().setInt(keys::OpenSceneNumber, 0);
     }
     return bootGame(*engine_, start);
 }
@@ -138,7 +171,7 @@ int Runner::scriptError(const ScriptLine& line, const std::string& why) {
 }
 
 int Runner::runScript(const std::vector<ScriptLine>& lines) {
-    boot();
+    if (!boot()) return kExitScriptError;
     size_t i = 0;
     // Set-up lines before time first moves shape the saved state the first scene starts from.
     for (; i < lines.size(); ++i) {
@@ -173,15 +206,12 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
 void Runner::finish() {
     if (!options_.dump.empty() && engine_) writeStateDocument(*engine_, options_.dump);
     if (engine_) engine_->shutdown();
+    services::flushAnalytics();
 }
 
 int Runner::run() {
-    if (!options_.services.empty()) {
-        out_ << "--services: the service world comes with the ad services, which are not built yet\n";
-        return kExitScriptError;
-    }
     if (options_.script.empty()) {
-        boot();
+        if (!boot()) return kExitScriptError;
         if (!openStartScene()) return kExitScriptError;
         int rc = runBot(*this, out_);
         finish();

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "ads/analytics_record.h"
+#include "ads/services.h"
 #include "engine/application.h"
 #include "engine/bindings.h"
 #include "engine/engine.h"
@@ -35,13 +36,7 @@ void collectTexts(Scene& scene, nlohmann::json& out) {
 nlohmann::json servicesJson(SceneManager& sm) {
     nlohmann::json ads = ClassDB::fieldsJson(sm, "AdsManager");
     nlohmann::json fb = ClassDB::fieldsJson(sm, "FirebaseManager");
-    // The simulated networks do not start yet: nothing is loaded, shown or paid.
-    nlohmann::json world = {{"adsLoaded", nlohmann::json::array()},
-                            {"adsShown", nlohmann::json::array()},
-                            {"rewardsPaid", nlohmann::json::array()},
-                            {"linksOpened", Application::openedLinks()},
-                            {"consentAsked", false}};
-    return {{"AdsManager", ads}, {"FirebaseManager", fb}, {"world", world}};
+    return {{"AdsManager", ads}, {"FirebaseManager", fb}, {"world", services::worldRecord()}};
 }
 }  // namespace
 

@@ -56,6 +56,7 @@ bool isShootingMode(GameModes m) { return m == GameModes::IndoorShooting || m ==
 }  // namespace
 
 void MenuManager::start() {
+    registerRewardReceiver(this, this);
     // 1. Banners of the menu.
     if (auto* ads = AdsManager::Instance.get()) {
         ads->ShowAdaptiveBanner();

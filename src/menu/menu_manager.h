@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward_receiver.h"
 #include "core/enums.h"
 #include "engine/behaviour.h"
 #include "engine/bindings.h"
@@ -15,7 +16,7 @@
 
 namespace rs {
 
-class MenuManager : public Behaviour {
+class MenuManager : public Behaviour, public MenuRewardReceiver {
 public:
     static void bind(ClassBinder<MenuManager>& b);
 
@@ -84,8 +85,9 @@ public:
     void HideReact();
     void RateUs();
     void MoreGames();
-    void GiveFreeCash(int cash);
-    void GiveFreeGems(int gems);
+    void GiveFreeCash(int cash) override;
+    void GiveFreeGems(int gems) override;
+    std::string rewardScene() const override { return "MainMenu"; }
     void ShowRewardedVideoAd();
     void InternetConnenctedCheck();
     void showadmob();

@@ -1,7 +1,20 @@
 // Every class scripts may reach, under the name scripts use. Each class declares its own
 // operations and fields in its bind(); this list only makes them known.
+#include "ads/adaptive_banner_ui.h"
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
+#include "ads/gdpr_script.h"
+#include "ads/get_image_from_url.h"
+#include "ads/native_ad_manager.h"
+#include "ads/set_reward_ad_type.h"
+#include "cannon/fire_ball_script.h"
+#include "cannon/index_provider.h"
+#include "cannon/knock_counter.h"
+#include "cannon/makepieces.h"
+#include "cannon/pieces_explode.h"
+#include "cannon/remove_bounce.h"
+#include "cannon/tnt_bomb.h"
+#include "cannon/touch_screen_test.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
 #include "menu/loading.h"
@@ -37,6 +50,11 @@ namespace rs {
 void registerScriptClasses() {
     ClassDB::add<AdsManager>("AdsManager");
     ClassDB::add<FirebaseManager>("FirebaseManager");
+    ClassDB::add<SetRewardAdType>("SetRewardAdType");
+    ClassDB::add<AdaptiveBannerUI>("AdaptiveBannerUI");
+    ClassDB::add<NativeAdManager>("NativeAdManager");
+    ClassDB::add<GetImageFromURL>("GetImageFromURL");
+    ClassDB::add<GDPRScript>("GDPRScript");
     ClassDB::add<GameMangerIndoor>("GameMangerIndoor");
     ClassDB::add<GameManagerOutdoor>("GameManagerOutdoor");
     ClassDB::add<raycastfire>("raycastfire");
@@ -67,6 +85,14 @@ void registerScriptClasses() {
     ClassDB::add<SetVolume>("SetVolume");
     ClassDB::add<SoundSettingGamePlay>("SoundSettingGamePlay");
     ClassDB::add<PanelSlidingSound>("PanelSlidingSound");
+    ClassDB::add<TouchScreenTest>("TouchScreenTest");
+    ClassDB::add<KnockCounter>("KnockCounter");
+    ClassDB::add<IndexProvider>("IndexProvider");
+    ClassDB::add<FireBallScript>("FireBallScript");
+    ClassDB::add<Makepieces>("Makepieces");
+    ClassDB::add<PiecesExplode>("PiecesExplode");
+    ClassDB::add<TnTBomb>("TnTBomb");
+    ClassDB::add<RemoveBounce>("RemoveBounce");
 }
 
 }  // namespace rs

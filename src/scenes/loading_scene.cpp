@@ -1,5 +1,6 @@
 // "Loading", the first scene of every run: the long-lived controllers, the title, the loading bar
 // and the start button the remote switch may ask for.
+#include "ads/gdpr_script.h"
 #include "core/content.h"
 #include "core/scene_names.h"
 #include "engine/game_object.h"
@@ -32,6 +33,8 @@ ProgressParts buildProgress(Scene& scene, GameObject* canvas) {
 void buildLoading(Scene& scene) {
     // The first scene carries the controllers that live for the whole run.
     bootLongLivedControllers(scene);
+    // Consent is asked on the first screen, when the remote switch says so.
+    scene.createObject("GDPRScript")->addComponent<GDPRScript>();
 
     auto* loading = scene.createObject("Loading")->addComponent<Loading>();
     loading->sceneName = scenes::MainMenu;

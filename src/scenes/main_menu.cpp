@@ -9,6 +9,8 @@
 #include "engine/scene.h"
 #include "menu/menu_manager.h"
 #include "menu/on_level_select_game.h"
+#include "scenes/menu_ad_parts.h"
+#include "scenes/reward_button.h"
 #include "scenes/scene_kit.h"
 #include "scenes/scenes.h"
 #include "scenes/settings_panel.h"
@@ -88,17 +90,14 @@ void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
                     if (GameObject* shop = mm.gameObject()->scene()->find("CannonShopPage")) shop->setActive(true);
                     mm.ShowAdMobUnity();
                 }));
-    // The reward is chosen before the ad is asked for.
-    auto rewarded = [m](RewardAdType reward) {
-        return on(m, [reward](MenuManager& mm) {
-            if (AdsManager::Instance) AdsManager::Instance->currentRewardAdType = reward;
-            mm.ShowRewardedVideoAd();
-        });
-    };
-    kit::button(scene, p, {.name = "FreeCoins", .pos = {-330, -260}, .label = "Free Coins", .size = {400, 120}, .sprite = "btn_free_coins"},
-                rewarded(RewardAdType::FixedCoins));
-    kit::button(scene, p, {.name = "FreeGems", .pos = {330, -260}, .label = "Free Gems", .size = {400, 120}, .sprite = "btn_free_gems"},
-                rewarded(RewardAdType::FreeGems));
+    // The button's SetRewardAdType chooses the reward before the ad is asked for.
+    auto rewarded = on(m, [](MenuManager& mm) { mm.ShowRewardedVideoAd(); });
+    rewardButton(kit::button(scene, p, {.name = "FreeCoins", .pos = {-330, -260}, .label = "Free Coins", .size = {400, 120}, .sprite = "btn_free_coins"},
+                             rewarded),
+                 RewardAdType::FixedCoins);
+    rewardButton(kit::button(scene, p, {.name = "FreeGems", .pos = {330, -260}, .label = "Free Gems", .size = {400, 120}, .sprite = "btn_free_gems"},
+                             rewarded),
+                 RewardAdType::FreeGems);
     kit::button(scene, p, {.name = "Settings", .pos = {860, 470}, .size = {110, 110}, .sprite = "btn_settings"},
                 on(m, [](MenuManager& mm) {
                     if (GameObject* settings = mm.gameObject()->scene()->find("SettingsPanel")) settings->setActive(true);
@@ -347,6 +346,7 @@ void buildMainMenu(Scene& scene) {
     GameObject* canvas = kit::uiRoot(scene, "Canvas");
     kit::image(scene, canvas, {.name = "Background", .size = kScreen, .sprite = "menu_background"});
     buildMenuPanel(scene, canvas, m);
+    buildMenuAdParts(scene, m->MenuPanel.get());
     buildModeSelectionPanel(scene, canvas, m);
     buildLevelSelectionPanel(scene, canvas, m);
     buildGunShopPage(scene, canvas, m);

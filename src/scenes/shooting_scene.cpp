@@ -13,12 +13,13 @@
 #include "player/camerarotate.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
+#include "scenes/reward_button.h"
 #include "scenes/scene_kit.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
-#include "shooting/level_comp_enable.h"
+#include "ads/level_comp_enable.h"
 #include "shooting/level_event_manager.h"
-#include "shooting/level_fail_enable.h"
+#include "ads/level_fail_enable.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -38,10 +39,6 @@ Prefab effectPrefab(const std::string& kind) {
                   }};
 }
 
-void setRewardAndAsk(RewardAdType type, ShootingLevelController* c) {
-    if (AdsManager::Instance) AdsManager::Instance->currentRewardAdType = type;
-    c->ShowRewardedVideoAd();
-}
 
 // Button bindings hold Refs: a click after the controller has gone does nothing.
 template <class Controller, class F>
@@ -286,8 +283,9 @@ void levelFailPanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf
                 on(c, [](Controller* ctl) { ctl->Restart(); }));
     kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
                 on(c, [](Controller* ctl) { ctl->Home(); }));
-    c->skipLevelBtn = kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
-                                  on(c, [](Controller* ctl) { setRewardAndAsk(RewardAdType::SkipLevel, ctl); }))
+    c->skipLevelBtn = rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
+                                               on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
+                                   RewardAdType::SkipLevel)
                           ->gameObject();
 }
 
@@ -317,8 +315,9 @@ void levelCompletePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire
     kit::button(scene, complete, {.name = "Home", .pos = {0, -250}, .label = "Home"},
                 on(c, [](Controller* ctl) { ctl->Home(); }));
     c->get2xGemsButton =
-        kit::button(scene, complete, {.name = "Get2xCoins", .pos = {0, -30}, .label = "2x Coins", .size = {360, 90}},
-                    on(c, [](Controller* ctl) { setRewardAndAsk(RewardAdType::DoubleCoins, ctl); }))
+        rewardButton(kit::button(scene, complete, {.name = "Get2xCoins", .pos = {0, -30}, .label = "2x Coins", .size = {360, 90}},
+                                 on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
+                     RewardAdType::DoubleCoins)
             ->gameObject();
     // Shown once the reward has been doubled.
     GameObject* restartAfter =
@@ -340,8 +339,9 @@ void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
     kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
                                  .fontSize = 44, .size = {850, 70}});
     rf->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = 56});
-    kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"},
-                on(c, [](Controller* ctl) { setRewardAndAsk(RewardAdType::AdsFree, ctl); }));
+    rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"},
+                             on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
+                 RewardAdType::AdsFree);
     Ref<raycastfire> rfRef(rf);
     kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"}, [rfRef] {
         if (rfRef) rfRef->BackRemoveAdsPanel();

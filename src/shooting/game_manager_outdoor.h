@@ -22,6 +22,8 @@ public:
     void NextLevelMainMenu();
     void skiplevel();
     void Give2xCash();
+    void payDoubleReward() override { Give2xCash(); }
+    void paySkipLevel() override { skiplevel(); }
 
     static void bind(ClassBinder<GameManagerOutdoor>& b);
 

@@ -26,6 +26,8 @@ public:
     void NextLevelMainMenu();
     void skiplevel();
     void Give2xCash();
+    void payDoubleReward() override { Give2xCash(); }
+    void paySkipLevel() override { skiplevel(); }
 
     static void bind(ClassBinder<GameMangerIndoor>& b);
 

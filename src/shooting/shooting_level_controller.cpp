@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
+#include "core/clock_text.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
@@ -16,7 +17,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
-#include "shooting/level_comp_enable.h"
+#include "ads/level_comp_enable.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -29,13 +30,7 @@ std::string ShootingLevelController::eventWithLevel(const char* name) const {
     return event;
 }
 
-std::string ShootingLevelController::clockText(float secondsLeft) {
-    long whole = std::lround(secondsLeft);  // halves away from zero
-    if (whole < 0) whole = 0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld", whole / 60, whole % 60);
-    return buf;
-}
+std::string ShootingLevelController::clockText(float secondsLeft) { return rs::clockText(secondsLeft); }
 
 void ShootingLevelController::adaptiveBarStep(bool adFreeAware) { rs::adaptiveBarStep(bannerAdBar.get(), adFreeAware); }
 
@@ -262,6 +257,8 @@ bool ShootingLevelController::levelCompleteShown() const {
     auto* rf = raycastfire::instance.get();
     return rf && rf->levelComplete && rf->levelComplete->activeSelf();
 }
+
+void ShootingLevelController::awake() { registerRewardReceiver(this, this); }
 
 void ShootingLevelController::onDestroy() {
     std::map<std::string, std::string> stats{{"game_mode", game_mode},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward_receiver.h"
 #include "engine/audio.h"
 #include "engine/behaviour.h"
 #include "engine/bindings.h"
@@ -45,7 +46,7 @@ struct ShootingMode {
     int sceneJumpAfterWin;  // "SceneJump" after a won level: the menu opens this mode's level selection
 };
 
-class ShootingLevelController : public Behaviour {
+class ShootingLevelController : public Behaviour, public LevelRewardReceiver {
 public:
     explicit ShootingLevelController(const ShootingMode& mode) : mode_(mode) {}
 
@@ -73,8 +74,14 @@ public:
     int deaths = 0;
     std::string game_mode;
 
+    void awake() override;
     void update() override;
     void onDestroy() override;
+
+    // What the reward dispatch pays through (the mode's class gives the doubled reward and the skip).
+    std::string rewardScene() const override { return mode_.sceneName; }
+    void payAdsFree() override { RemoveAdsOnWatchAds(); }
+    GameObject* doubleRewardButton() override { return get2xGemsButton.get(); }
 
     // Written out in each mode: the banners differ.
     virtual void Pause() = 0;

@@ -7,6 +7,7 @@
 // list clips away, the background); --marks: a few bright marks (a crosshair); --black: nearly all
 // black (a scope's mask); --darker: the first region is clearly darker than the second (a shadow
 // beside the lit ground).
+//                         [--changed X Y W H --against OTHER]  (the scene moved there)
 #include <png.h>
 
 #include <cmath>
@@ -93,7 +94,7 @@ void check(bool ok, const std::string& what) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]"
-                     " [--busy X Y W H] [--flat X Y W H]\n";
+                     " [--busy X Y W H] [--flat X Y W H] [--changed X Y W H --against OTHER]\n";
         return 2;
     }
     Image img;
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
     }
     std::cout << argv[1] << ": " << img.w << "x" << img.h << "\n";
     int minColours = 32;
-    bool text = false, panel = false;
-    double t[4] = {}, p[4] = {};
+    bool text = false, panel = false, changed = false;
+    double t[4] = {}, p[4] = {}, c[4] = {};
     std::string against;
     struct Region {
         bool busy;
@@ -141,6 +142,9 @@ int main(int argc, char** argv) {
             Probe pr{a == "--marks" ? Kind::Marks : a == "--black" ? Kind::Black : Kind::Darker, {}};
             for (int k = 0; k < (pr.kind == Kind::Darker ? 8 : 4); ++k) num(pr.r[k]);
             probes.push_back(pr);
+        } else if (a == "--changed") {
+            changed = true;
+            for (double& v : c) num(v);
         } else if (a == "--against" && i + 1 < argc) {
             against = argv[++i];
         } else {
@@ -202,6 +206,22 @@ int main(int argc, char** argv) {
             check(dark < lit * 0.85 && lit - dark > 12,
                   "darker at " + where + ": " + std::to_string(dark) + " against " + std::to_string(lit) + " beside it");
         }
+    }
+    if (changed) {
+        Image other;
+        if (against.empty() || !load(against, other) || other.w != img.w || other.h != img.h) {
+            std::cerr << "--changed needs --against a screenshot of the same size\n";
+            return 2;
+        }
+        Box b = toImage(img, c[0], c[1], c[2], c[3]);
+        long n = 0, moved = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x, ++n) {
+                const unsigned char *q = img.at(x, y), *r = other.at(x, y);
+                moved += std::abs(q[0] - r[0]) + std::abs(q[1] - r[1]) + std::abs(q[2] - r[2]) > 40;
+            }
+        double f = n ? static_cast<double>(moved) / n : 0.0;
+        check(f > 0.01, "region changed against the other screenshot: " + std::to_string(f * 100) + "% of its pixels");
     }
     return failures ? 1 : 0;
 }

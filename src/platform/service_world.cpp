@@ -1,0 +1,254 @@
+#include "platform/service_world.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+#include <sstream>
+
+namespace rs {
+
+namespace {
+using json = nlohmann::json;
+
+json format(double duration = 0) {
+    json f = {{"fill", true}, {"latency", 1.0}, {"show", "completed"}};
+    if (duration > 0) f["duration"] = duration;
+    return f;
+}
+
+json network(std::initializer_list<std::pair<const char*, double>> formats) {
+    json n = {{"init", true}, {"initLatency", 0.3}};
+    for (auto& [name, duration] : formats) n[name] = format(duration);
+    return n;
+}
+
+// A value may only take the place of one of its own kind; the enums keep their words.
+bool sameKind(const json& want, const json& got, const std::string& path, std::string& error) {
+    static const std::map<std::string, std::vector<std::string>> words = {
+        {"fetch", {"success", "pending", "throttled", "error"}},
+        {"show", {"completed", "skipped", "failed"}},
+        {"update", {"ok", "error"}},
+        {"status", {"unknown", "required", "not-required", "obtained"}},
+        {"statusAfterForm", {"unknown", "required", "not-required", "obtained"}},
+    };
+    std::string leaf = path.substr(path.rfind('.') + 1);
+    if (want.is_boolean() && !got.is_boolean()) {
+        error = path + " takes true or false";
+        return false;
+    }
+    if (want.is_number() && (!got.is_number() || got.get<double>() < 0)) {
+        error = path + " takes a number of seconds, 0 or more";
+        return false;
+    }
+    if (want.is_string()) {
+        if (!got.is_string()) {
+            error = path + " takes a word";
+            return false;
+        }
+        auto it = words.find(leaf);
+        if (it != words.end() && std::find(it->second.begin(), it->second.end(), got.get<std::string>()) == it->second.end()) {
+            std::string all;
+            for (auto& w : it->second) all += (all.empty() ? "" : " | ") + w;
+            error = path + " takes " + all;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Lays `over` onto `base`, checked against the shape of the defaults.
+bool merge(json& base, const json& over, const std::string& where, std::string& error) {
+    if (!over.is_object()) {
+        error = (where.empty() ? std::string("the world") : where) + " must be an object";
+        return false;
+    }
+    for (auto& [key, value] : over.items()) {
+        std::string path = where.empty() ? key : where + "." + key;
+        if (path == "remote.values") {
+            if (!value.is_object()) {
+                error = "remote.values must be an object of remote keys";
+                return false;
+            }
+            for (auto& [k, v] : value.items()) base["values"][k] = v;
+            continue;
+        }
+        if (!base.contains(key)) {
+            error = "no " + path + " in the service world";
+            return false;
+        }
+        json& slot = base[key];
+        if (slot.is_object()) {
+            if (!merge(slot, value, path, error)) return false;
+        } else {
+            if (!sameKind(slot, value, path, error)) return false;
+            slot = value;
+        }
+    }
+    return true;
+}
+
+const json* find(const json& root, const std::string& path) {
+    const json* at = &root;
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '.')) {
+        if (!at->is_object() || !at->contains(part)) return nullptr;
+        at = &(*at)[part];
+    }
+    return at;
+}
+}  // namespace
+
+json ServiceWorld::defaults() {
+    return {{"net", true},
+            {"remote", {{"dependencies", "available"}, {"fetch", "success"}, {"latency", 0.5}, {"values", json::object()}}},
+            {"admob", network({{"interstitial", 5},
+                               {"interstitialOnLoading", 5},
+                               {"rewarded", 15},
+                               {"banner", 0},
+                               {"adaptive", 0},
+                               {"mrec", 0},
+                               {"appOpen", 5},
+                               {"native", 0}})},
+            {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
+            {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
+            {"consent",
+             {{"update", "ok"},
+              {"formAvailable", true},
+              {"status", "required"},
+              {"statusAfterForm", "obtained"},
+              {"dismissAfter", 2.0}}}};
+}
+
+ServiceWorld& ServiceWorld::get() {
+    static ServiceWorld w;
+    return w;
+}
+
+void ServiceWorld::reset(bool online) {
+    std::lock_guard<std::mutex> lock(m_);
+    world_ = defaults();
+    world_["net"] = online;
+    loaded_ = json::array();
+    shown_ = json::array();
+    rewardsPaid_ = consentUpdates_ = consentFormsLoaded_ = consentFormsShown_ = fetches_ = 0;
+}
+
+bool ServiceWorld::load(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the service world " + file;
+        return false;
+    }
+    json parsed = json::parse(in, nullptr, false);
+    if (parsed.is_discarded()) {
+        error = "the service world " + file + " is not valid JSON";
+        return false;
+    }
+    return loadJson(parsed, error);
+}
+
+bool ServiceWorld::loadJson(const json& world, std::string& error) {
+    json next = defaults();
+    if (!merge(next, world, "", error)) return false;
+    std::lock_guard<std::mutex> lock(m_);
+    world_ = std::move(next);
+    return true;
+}
+
+bool ServiceWorld::set(const std::string& path, const std::string& value, std::string& error) {
+    json v = json::parse(value, nullptr, false);
+    if (v.is_discarded()) v = value;  // a bare word is a string
+    // Build {"a": {"b": v}} from "a.b" and merge it, so that a set obeys the same shape as a file.
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '.');) parts.push_back(part);
+    if (parts.empty() || path.empty()) {
+        error = "expects PATH VALUE";
+        return false;
+    }
+    // remote.KEY is short for remote.values.KEY.
+    static const std::set<std::string> remoteFields = {"dependencies", "fetch", "latency", "values"};
+    if (parts.size() == 2 && parts[0] == "remote" && !remoteFields.count(parts[1]))
+        parts.insert(parts.begin() + 1, "values");
+    json patch = v;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) patch = json{{*it, patch}};
+    std::lock_guard<std::mutex> lock(m_);
+    json next = world_;
+    if (!merge(next, patch, "", error)) return false;
+    world_ = std::move(next);
+    return true;
+}
+
+bool ServiceWorld::net() const { return flag("net"); }
+
+json ServiceWorld::at(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_);
+    if (const json* v = find(world_, path)) return *v;
+    static const json d = defaults();
+    if (const json* v = find(d, path)) return *v;
+    return nullptr;
+}
+
+bool ServiceWorld::flag(const std::string& path) const {
+    json v = at(path);
+    return v.is_boolean() && v.get<bool>();
+}
+
+double ServiceWorld::seconds(const std::string& path) const {
+    json v = at(path);
+    return v.is_number() ? v.get<double>() : 0.0;
+}
+
+std::string ServiceWorld::text(const std::string& path) const {
+    json v = at(path);
+    return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+bool ServiceWorld::hasFormat(const std::string& network, const std::string& format) const {
+    return at(network + "." + format).is_object();
+}
+
+void ServiceWorld::recordLoaded(const std::string& network, const std::string& format) {
+    std::lock_guard<std::mutex> lock(m_);
+    loaded_.push_back({{"network", network}, {"format", format}});
+}
+void ServiceWorld::recordShown(const std::string& network, const std::string& format) {
+    std::lock_guard<std::mutex> lock(m_);
+    shown_.push_back({{"network", network}, {"format", format}});
+}
+void ServiceWorld::recordRewardPaid() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++rewardsPaid_;
+}
+void ServiceWorld::recordConsentUpdate() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++consentUpdates_;
+}
+void ServiceWorld::recordConsentFormLoaded() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++consentFormsLoaded_;
+}
+void ServiceWorld::recordConsentFormShown() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++consentFormsShown_;
+}
+void ServiceWorld::recordFetch() {
+    std::lock_guard<std::mutex> lock(m_);
+    ++fetches_;
+}
+
+json ServiceWorld::record() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return {{"adsLoaded", loaded_},
+            {"adsShown", shown_},
+            {"rewardsPaid", rewardsPaid_},
+            {"consentUpdates", consentUpdates_},
+            {"consentFormsLoaded", consentFormsLoaded_},
+            {"consentFormsShown", consentFormsShown_},
+            {"fetches", fetches_}};
+}
+
+}  // namespace rs

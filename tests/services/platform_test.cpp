@@ -1,0 +1,265 @@
+// The service world's shape, the analytics table and its funnel, the picture download.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ads/get_image_from_url.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "platform/analytics_client.h"
+#include "platform/analytics_report.h"
+#include "platform/http_image.h"
+#include "platform/service_world.h"
+#include "services_fixture.h"
+
+namespace rs::test {
+namespace {
+
+TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
+    ServiceWorld& w = ServiceWorld::get();
+    struct Case {
+        const char* path;
+        const char* value;
+        bool ok;
+    };
+    for (Case c : {Case{"admob.rewarded.fill", "false", true}, Case{"unity.interstitial.show", "skipped", true},
+                   Case{"remote.fetch", "throttled", true}, Case{"remote.values.Ads_Priority", "2", true},
+                   Case{"remote.FiveAdsRewardPanel", "true", true}, Case{"consent.status", "\"not-required\"", true},
+                   Case{"net", "false", true}, Case{"admob.rewarded.fill", "maybe", false},
+                   Case{"unity.banner.fill", "true", false}, Case{"remote.fetch", "sometimes", false},
+                   Case{"admob.interstitial.latency", "-1", false}, Case{"audience.native", "{}", false},
+                   Case{"nothing", "1", false}}) {
+        SCOPED_TRACE(c.path);
+        w.reset(true);
+        std::string error;
+        EXPECT_EQ(w.set(c.path, c.value, error), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    w.reset(true);
+    std::string error;
+    ASSERT_TRUE(w.set("remote.FiveAdsRewardPanel", "true", error));
+    EXPECT_EQ(w.at("remote.values.FiveAdsRewardPanel"), true);
+    EXPECT_EQ(w.text("unity.rewarded.show"), "completed");
+    EXPECT_DOUBLE_EQ(w.seconds("admob.rewarded.duration"), 15);
+    EXPECT_DOUBLE_EQ(w.seconds("admob.appOpen.duration"), 5);
+}
+
+TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
+    auto dir = std::filesystem::temp_directory_path() / "ringshot_world_test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    ServiceWorld& w = ServiceWorld::get();
+    std::string error;
+    w.reset(false);
+    ASSERT_TRUE(w.load(write("ok.json", R"({"admob": {"banner": {"fill": false}}, "remote": {"values": {"x": 1}}})"), error))
+        << error;
+    EXPECT_TRUE(w.net());
+    EXPECT_FALSE(w.flag("admob.banner.fill"));
+    EXPECT_TRUE(w.flag("admob.rewarded.fill"));
+    for (const char* bad : {"{", "[1]", R"({"admob": {"init": "yes"}})", R"({"facebook": {}})"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_FALSE(w.load(write("bad.json", bad), error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(w.flag("admob.banner.fill"));  // the last good world stays
+    }
+    EXPECT_FALSE(w.load((dir / "missing.json").string(), error));
+    std::string shipped = dataDir() + "/services.json";
+    EXPECT_TRUE(w.load(shipped, error)) << error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServicesAnalytics, EventsGoToTheTableAndTheFunnelIsReadBack) {
+    Log::setEcho(false);
+    Log::clear();
+    auto dir = std::filesystem::temp_directory_path() / "ringshot_analytics_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::string db = (dir / "analytics.db").string();
+    AnalyticsClient& a = AnalyticsClient::get();
+    a.reset();
+    a.openStore(db);
+    for (const char* e : {"Shooting_Range_Level_Start_1", "Shooting_Range_Level_Fail_1",
+                          "InDoor_Shooting_Level_Fail_By_TimeOver1", "Shooting_Range_Level_Start_1",
+                          "Shooting_Range_Level_Won_1", "InDoor_Shooting_Level_Won1", "Shooting_Tournament_Level_Start_3",
+                          "Shooting_Tournament_Level_Fail_3", "OutDoor_Shooting_Level_Fail_By_TimeOver3",
+                          "Shooting_Range_Level_Start_2", "Shooting_Range_Level_Fail_2",
+                          "InDoor_Shooting_Level_Fail_By_Ammo2", "bad name", "bad name"})
+        a.logEvent(e);
+    a.flush();
+    // A name against the rules is told once.
+    int told = 0;
+    for (auto& l : Log::lines()) told += l.find("\"bad name\" breaks the naming rules") != std::string::npos;
+    EXPECT_EQ(told, 1);
+    a.openStore("");  // closes the table
+
+    std::vector<std::string> names;
+    std::string error;
+    ASSERT_TRUE(readEventNames(db, names, error)) << error;
+    EXPECT_EQ(names.size(), 14u);
+    Funnel f = funnelFromEvents(names);
+    const FunnelRow& r1 = f[{"Shooting_Range", 1}];
+    EXPECT_EQ(r1.starts, 2);
+    EXPECT_EQ(r1.wins, 1);
+    EXPECT_EQ(r1.fails, 1);
+    EXPECT_EQ(r1.failsByTime, 1);
+    EXPECT_DOUBLE_EQ(r1.winRate(), 0.5);
+    EXPECT_EQ((f[{"Shooting_Range", 2}].failsByAmmo), 1);
+    EXPECT_EQ((f[{"Shooting_Tournament", 3}].failsByTime), 1);
+    std::ostringstream csv;
+    writeFunnelCsv(f, csv);
+    EXPECT_NE(csv.str().find("Shooting_Range,1,2,1,1,1,0,0.5000"), std::string::npos) << csv.str();
+
+    // The command line's report reads the table beside the store.
+    std::ostringstream out;
+    EXPECT_EQ(services::printReport((dir / "prefs.db").string(), (dir / "funnel.csv").string(), out), 0);
+    EXPECT_NE(out.str().find("Shooting_Tournament"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "funnel.csv"));
+    std::filesystem::remove_all(dir);
+}
+
+// A one-connection-at-a-time HTTP server on 127.0.0.1 that answers by path.
+class TinyServer {
+public:
+    TinyServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        listen(fd_, 8);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~TinyServer() {
+        stop_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    void serve() {
+        while (!stop_) {
+            int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[2048];
+            ssize_t n = recv(c, buf, sizeof buf - 1, 0);
+            std::string req(buf, n > 0 ? static_cast<size_t>(n) : 0);
+            std::string path = req.substr(4, req.find(' ', 4) - 4);
+            std::string status = "200 OK", body;
+            if (path == "/ok.png")
+                body = png();
+            else if (path == "/big.png")
+                body = std::string(6 * 1024 * 1024, 'x');
+            else if (path == "/text")
+                body = "not a picture";
+            else if (path == "/moved") {
+                status = "302 Found\r\nLocation: file:///etc/passwd";
+            } else
+                status = "404 Not Found";
+            std::string head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n";
+            send(c, head.data(), head.size(), MSG_NOSIGNAL);
+            send(c, body.data(), body.size(), MSG_NOSIGNAL);
+            close(c);
+        }
+    }
+    // A 1 x 1 red picture.
+    static std::string png() {
+        static const unsigned char bytes[] = {
+            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00,
+            0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01,
+            0x01, 0x00, 0x18, 0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60,
+            0x82};
+        return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(ServicesDownload, APictureIsFetchedAndCheckedBeforeUse) {
+    TinyServer server;
+    std::string error;
+    auto img = downloadImageNow(server.url("/ok.png"), error);
+    ASSERT_TRUE(img) << error;
+    EXPECT_EQ(img->width, 1);
+    EXPECT_EQ(img->height, 1);
+    ASSERT_EQ(img->rgba.size(), 4u);
+    EXPECT_EQ(img->rgba[0], 255);
+    struct Case {
+        std::string url;
+        const char* error;
+    };
+    for (const Case& c : {Case{server.url("/missing"), "404"}, Case{server.url("/big.png"), "larger than"},
+                          Case{server.url("/text"), "not a picture"}, Case{server.url("/moved"), ""},
+                          Case{"file:///etc/passwd", "not an http or https address"},
+                          Case{"", "not an http or https address"}}) {
+        SCOPED_TRACE(c.url);
+        error.clear();
+        EXPECT_FALSE(downloadImageNow(c.url, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+class CrossPromotion : public ServicesFixture {};
+
+TEST_F(CrossPromotion, ThePictureShowsOnceDownloadedAndOpensOnlyWebLinks) {
+    TinyServer server;
+    struct Case {
+        std::string image, store;
+        bool shown;
+        bool opened;
+    };
+    for (const Case& c : {Case{server.url("/ok.png"), "https://store.example/app", true, true},
+                          Case{server.url("/missing"), "market://details?id=x", false, true},
+                          Case{server.url("/ok.png"), "file:///etc/passwd", true, false}}) {
+        SCOPED_TRACE(c.image + " " + c.store);
+        start({{"remote.values.CrossPromotionImageLink", nlohmann::json(c.image).dump()},
+               {"remote.values.CrossPromotionStoreLink", nlohmann::json(c.store).dump()}});
+        seconds(1);  // the link is taken when the picture's behaviour starts: after the fetch here
+        auto& scene = engine().scenes().active();
+        auto* holder = scene.createObject("CrossPromo");
+        auto* pictureObj = scene.createObject("Picture", holder);
+        auto* raw = pictureObj->addComponent<RawImage>();
+        auto* g = holder->addComponent<GetImageFromURL>();
+        g->rawImage = raw;
+        // The download is real: give it real time, frame by frame.
+        for (int i = 0; i < 400 && raw->texture.empty() && !Log::contains("HTTP/1.1 404"); ++i) {
+            runner->frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        runner->frames(1);
+        EXPECT_EQ(pictureObj->activeInHierarchy(), c.shown);
+        if (c.shown) {
+            EXPECT_NE(GetImageFromURL::picture(raw->texture), nullptr);
+        }
+        g->OpenStore();
+        auto links = services::worldRecord()["linksOpened"];
+        EXPECT_EQ(links.size(), c.opened ? 1u : 0u) << links.dump();
+    }
+}
+
+}  // namespace
+}  // namespace rs::test
