@@ -41,8 +41,8 @@ int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 
 
 std::string shotClipFor(const std::string& clip, int gun) {
     static const char* const kReports[] = {"gun_shot_revolver", "gun_shot_cq16", "gun_shot_carbine", "gun_shot_sniper"};
-    if (clip != "gun_shot" || gun < 0 || gun > 3) return clip;
-    return kReports[gun];
+    if (clip != "gun_shot" || gun < -1 || gun > 3) return clip;
+    return gun < 0 ? "cannon_boom" : kReports[gun];
 }
 
 std::string impactClipFor(const std::string& kind) {

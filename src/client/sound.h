@@ -24,8 +24,8 @@ float musicGain();
 // sources and the mixer from "Music" itself), other clips are scaled by the store's "Sound".
 float channelVolume(const std::string& clip, float sourceVolume, const PrefsStore& prefs);
 
-// The clip a gun's shot plays as: each of the four guns (gun numbers 0..3) its own report; any
-// other clip, or another number, unchanged.
+// The clip a shot plays as: each of the four guns (gun numbers 0..3) its own report; with no gun
+// in hand (-1) it is the cannon's, which booms. Any other clip, or another number, unchanged.
 std::string shotClipFor(const std::string& clip, int gun);
 
 // What an impact on a surface of this kind sounds like ("" for none: the blast has its own).

@@ -800,6 +800,7 @@ TEST(SoundClips, EachGunItsReportEachSurfaceItsImpactAndTheFilesExist) {
     for (int gun = 0; gun < 4; ++gun) reports.insert(shotClipFor("gun_shot", gun));
     EXPECT_EQ(reports.size(), 4u);
     EXPECT_EQ(shotClipFor("gun_shot", 4), "gun_shot");
+    EXPECT_EQ(shotClipFor("gun_shot", -1), "cannon_boom") << "no gun in hand: the cannon";
     EXPECT_EQ(shotClipFor("empty_click", 1), "empty_click");
     EXPECT_EQ(impactClipFor("explosion"), "");
     EXPECT_NE(impactClipFor("wood"), impactClipFor("metal"));
@@ -807,6 +808,7 @@ TEST(SoundClips, EachGunItsReportEachSurfaceItsImpactAndTheFilesExist) {
     std::vector<std::string> clips(reports.begin(), reports.end());
     for (const char* k : {"wood", "concrete", "metal", "nodecal", "water", "normal", "melee"}) clips.push_back(impactClipFor(k));
     clips.push_back("ui_click");
+    clips.push_back(shotClipFor("gun_shot", -1));
     for (const std::string& c : clips)
         EXPECT_TRUE(std::ifstream(std::string(RINGSHOT_DATA_DIR) + "/sounds/" + c + ".wav").good()) << c;
 }
