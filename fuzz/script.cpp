@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rs::RunnerOptions options;
     const std::string startTag = "# start: ";
     if (source.starts_with(startTag)) options.start = source.substr(startTag.size(), source.find('\n') - startTag.size());
-    // Three seconds of game time: enough to reach every command, short enough for many runs.
-    options.maxSeconds = 3;
+    // A second of game time: enough to reach every command, short enough for many runs.
+    options.maxSeconds = 1;
     std::vector<rs::ScriptLine> lines;
     for (auto& line : rs::parseScript(source))
         if (line.words[0] != "dump") lines.push_back(std::move(line));  // the one command that writes files

@@ -15,8 +15,16 @@ namespace {
 
 const std::filesystem::path& workDir() {
     static const std::filesystem::path dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ringshot-fuzz-store-XXXXXX").string();
+        // tmpfs when there is one: SQLite's syncs cost milliseconds on a disk and nothing there.
+        std::error_code ec;
+        std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string tmpl = (base / "ringshot-fuzz-store-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
+        std::atexit([] {
+            std::error_code gone;
+            std::filesystem::remove_all(workDir(), gone);
+        });
         return std::filesystem::path(tmpl);
     }();
     return dir;

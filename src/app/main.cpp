@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     app.add_option("--dump", opt.dump, "write the state document here at the end")->check(kNonEmpty);
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time")->check(kSeconds);
     app.add_option("--level", opt.level, "with --start IndoorShooting or OutdoorShooting: the level to play");
+    app.add_option("--commit-trace", opt.commitTrace, "append each store commit's values to this file (kill trials)")
+        ->check(kNonEmpty);
     app.add_flag("--quiet", quiet, "do not echo the debug log");
     std::string screenshot;
     int frames = 0, width = 1280, height = 720;

@@ -2,10 +2,12 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -16,6 +18,8 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
@@ -198,6 +202,7 @@ PrefsStore::~PrefsStore() {
     } catch (...) {
     }
     closeDb();
+    if (traceFd_ >= 0) ::close(traceFd_);
 }
 
 void PrefsStore::open() {
@@ -568,6 +573,7 @@ void PrefsStore::commit() {
             detach("the file or its folder was removed");
             if (!reattach()) return;
         }
+        if (traceFd_ >= 0) traceCommit();
         std::string why;
         if (writePending(why)) {
             pending_.clear();
@@ -684,6 +690,33 @@ bool PrefsStore::writePending(std::string& why) {
         return false;
     }
     return true;
+}
+
+void PrefsStore::setCommitTrace(const std::string& file) {
+    if (traceFd_ >= 0) ::close(traceFd_);
+    traceFd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (traceFd_ < 0) Log::error("prefs: cannot open the commit trace " + file + ": " + std::strerror(errno));
+}
+
+void PrefsStore::traceCommit() {
+    nlohmann::json values = nlohmann::json::object();
+    for (const std::string& key : pending_) {
+        auto it = values_.find(key);
+        if (it == values_.end()) continue;
+        const PrefValue& v = it->second;
+        switch (v.type) {
+            case PrefValue::Type::Int: values[key] = {kInt, v.i}; break;
+            case PrefValue::Type::Float: values[key] = {kFloat, v.f}; break;
+            case PrefValue::Type::String: values[key] = {kString, v.s}; break;
+        }
+    }
+    // One write per line: a kill leaves a line whole or cut short, never two lines mixed.
+    const std::string line =
+        nlohmann::json{{"commit", ++traceCommits_}, {"values", std::move(values)}}.dump(-1, ' ', false,
+                                                                                         nlohmann::json::error_handler_t::replace) +
+        "\n";
+    if (::write(traceFd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        Log::warnOnce("prefs-trace", "prefs: the commit trace could not be written");
 }
 
 void PrefsStore::rollback() {

@@ -53,6 +53,9 @@ public:
     const std::map<std::string, PrefValue>& all() const;
     // The path asked for, even when the store had to fall back to memory.
     const std::string& path() const;
+    // Kill trials: before each commit, one JSON line of what it is about to write is appended here
+    // ({"commit": N, "values": {key: [type, value]}}, type 0 int, 1 float, 2 string).
+    void setCommitTrace(const std::string& file);
 
 private:
     enum class Opened { Ok, Bad, Foreign, Unavailable };
@@ -86,6 +89,9 @@ private:
     bool unsavedSaid_ = false;  // the player has been told progress is not being saved
     bool knowsFile_ = false;    // memory started from the file's content (or there was no file)
     std::uint64_t fileDev_ = 0, fileIno_ = 0;
+    int traceFd_ = -1;
+    long traceCommits_ = 0;
+    void traceCommit();
 };
 
 }  // namespace rs

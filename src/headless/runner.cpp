@@ -40,6 +40,7 @@ bool Runner::boot() {
     Application::reset();
     WallClock::reset();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
+    if (!options_.commitTrace.empty()) engine_->prefs().setCommitTrace(options_.commitTrace);
     return true;
 }
 
