@@ -1,6 +1,6 @@
-// Frame cost of the desktop client: range and tournament level 1 at 1280x720, drawn (and waited
-// for) every frame, against the same frames' game update alone. Needs a display; run it as
-//   xvfb-run -a -s "-screen 0 1280x720x24" env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
+// Frame cost of the desktop client: the main menu, range and tournament level 1 at 1280x720,
+// drawn (and waited for) every frame, against the same frames' game update alone. Needs a display; run it as
+//   tests/client/xvfb.sh env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,16 +21,19 @@ namespace {
 
 constexpr int kFrames = 600;  // ten seconds of game
 
-std::unique_ptr<rs::Runner> startLevel(std::ostream& out, bool tournament) {
+enum class Screen { Menu, Range, Tournament };
+
+std::unique_ptr<rs::Runner> startLevel(std::ostream& out, Screen screen) {
     rs::Log::setEcho(false);
     std::string err;
     if (auto c = rs::Content::load(rs::Content::defaultPath(), err)) rs::Content::set(*c);
     rs::RunnerOptions o;
-    o.start = tournament ? "OutdoorShooting" : "IndoorShooting";
+    o.start = screen == Screen::Menu ? "MainMenu" : screen == Screen::Tournament ? "OutdoorShooting" : "IndoorShooting";
     o.level = 1;
     auto runner = std::make_unique<rs::Runner>(o, out);
     runner->boot();
     runner->openStartScene();
+    if (screen == Screen::Menu) return runner;  // the menu as it opens, every screen's panels built
     // The same frames every run: two presses of the fire area, held 0.4 s, so shots, marks,
     // the hit badge and the hit list all show up.
     if (rs::GameObject* area = runner->engine().scenes().active().find("HUD/FireArea"))
@@ -52,7 +55,7 @@ void report(benchmark::State& state, std::vector<double>& ms) {
     state.counters["max_ms"] = ms.back();
 }
 
-void run(benchmark::State& state, bool tournament, bool draw) {
+void run(benchmark::State& state, Screen screen, bool draw) {
     std::ostringstream out;
     rs::Client client;
     if (draw) {
@@ -64,7 +67,7 @@ void run(benchmark::State& state, bool tournament, bool draw) {
             return;
         }
     }
-    auto runner = startLevel(out, tournament);
+    auto runner = startLevel(out, screen);
     if (draw)
         runner->setFrontEnd({[&client] { client.pollInput(); },
                              [&client, &runner] {
@@ -81,17 +84,21 @@ void run(benchmark::State& state, bool tournament, bool draw) {
         ms.push_back(s * 1000.0);
     }
     report(state, ms);
-    // The frames measured include shots that score.
-    state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
+    // The level frames measured include shots that score.
+    if (screen != Screen::Menu) state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
 }
 
-void BM_ClientFrame_Range(benchmark::State& s) { run(s, false, true); }
-void BM_ClientFrame_Tournament(benchmark::State& s) { run(s, true, true); }
-void BM_UpdateOnly_Range(benchmark::State& s) { run(s, false, false); }
-void BM_UpdateOnly_Tournament(benchmark::State& s) { run(s, true, false); }
+void BM_ClientFrame_Menu(benchmark::State& s) { run(s, Screen::Menu, true); }
+void BM_ClientFrame_Range(benchmark::State& s) { run(s, Screen::Range, true); }
+void BM_ClientFrame_Tournament(benchmark::State& s) { run(s, Screen::Tournament, true); }
+void BM_UpdateOnly_Menu(benchmark::State& s) { run(s, Screen::Menu, false); }
+void BM_UpdateOnly_Range(benchmark::State& s) { run(s, Screen::Range, false); }
+void BM_UpdateOnly_Tournament(benchmark::State& s) { run(s, Screen::Tournament, false); }
 
+BENCHMARK(BM_ClientFrame_Menu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_Range)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_Tournament)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateOnly_Menu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateOnly_Range)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateOnly_Tournament)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

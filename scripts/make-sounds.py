@@ -204,6 +204,14 @@ def explode(seconds, cutoff, f0):
     boom = times(tone(f0, seconds, glide_to=f0 * 0.5), env_exp(n, seconds * 0.2))
     debris = times(highpass(noise(seconds), 2500), env_exp(n, seconds * 0.12))
     return normalise([a + 1.2 * b + c + 0.25 * d for a, b, c, d in zip(blast, rumble, boom, debris)], 0.85)
+def panel_slide():
+    """A soft swish: band-passed noise whose centre glides up, faded in and out."""
+    seconds = 0.35
+    n = int(seconds * RATE)
+    src = noise(seconds)
+    low, high = resonator(src, 700, 0.8), resonator(src, 1600, 0.8)
+    swish = [a * (1 - i / n) + b * (i / n) for i, (a, b) in enumerate(zip(low, high))]
+    return normalise(times(swish, attack_release(n, 0.12, 0.18)), 0.35)
 
 
 def hurt(f0, f1, formant):
@@ -332,6 +340,9 @@ def main():
         "explode_1": lambda: explode(1.2, 1200, 60),
         "explode_2": lambda: explode(1.4, 900, 50),
         "explode_3": lambda: explode(1.1, 1600, 70),
+        # After the others, so that the seeded noise of the clips above stays as it was.
+        "panel_slide": panel_slide,
+        "music_menu": lambda: music([[65, 69, 72], [62, 65, 69], [58, 62, 65], [60, 64, 67]], "triangle", "light", 0.8),
     }
     for name, make in clips.items():
         write(os.path.join(out_dir, name + ".wav"), make())

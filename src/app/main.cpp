@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
     std::string prefs;
     app.add_flag("--headless", headless, "run without a window (the bot, or a script)");
     app.add_option("--script", opt.script, "scenario script to run")->check(kNonEmpty);
-    app.add_option("--start", opt.start, "scene to open after booting the long-lived controllers")->check(kNonEmpty);
+    app.add_option("--start", opt.start,
+                   "scene to open after booting the long-lived controllers (default: the first scene, Loading)")
+        ->check(kNonEmpty);
     app.add_option("--prefs", prefs, "preference store file (:memory: for none)")->check(kNonEmpty);
     app.add_option("--services", opt.services, "service world file")->check(kNonEmpty);
     app.add_option("--seed", opt.seed, "random seed");
@@ -89,11 +91,10 @@ int main(int argc, char** argv) {
     if (!headless) {
         std::string why;
         if (rs::displayAvailable(why)) {
+            // Without --start the window opens the first scene, as the game does; a --level alone
+            // still plays that range level.
             rs::RunnerOptions windowed = opt;
-            if (windowed.start.empty()) {
-                windowed.start = rs::scenes::IndoorShooting;
-                if (windowed.level == 0) windowed.level = 1;
-            }
+            if (windowed.start.empty() && windowed.level > 0) windowed.start = rs::scenes::IndoorShooting;
             int rc = rs::runDesktop(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
             if (rc != rs::kClientUnavailable) return rc;
         }

@@ -11,6 +11,7 @@
 #include "client/gl_renderer.h"
 #include "client/input_map.h"
 #include "client/layout.h"
+#include "client/link_opener.h"
 #include "client/png_writer.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
@@ -83,6 +84,7 @@ struct Client::Impl {
     std::unique_ptr<client::TextCache> text;
     std::unique_ptr<client::SoundPlayer> sound;
     client::InputMapper input;
+    client::LinkOpener links;
     client::DrawListBuilder builder;
     client::DrawList list;
     // The frame is drawn off screen, then copied to the window: a screenshot reads it back
@@ -91,6 +93,7 @@ struct Client::Impl {
     int fboWidth = 0, fboHeight = 0;
 
     ~Impl() {
+        Application::setLinkHandler(nullptr);
         sound.reset();
         if (gl) {
             text.reset();
@@ -136,6 +139,7 @@ struct Client::Impl {
         int w = 0, h = 0;
         drawableSize(w, h);
         ensureTarget(w, h);
+        builder.hover = input.hover();
         builder.build(engine.scenes(), Time::unscaledTime(), list);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         renderer->draw(list, w, h, text.get());
@@ -201,6 +205,7 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
     m.sound->open();
     if (options.fullscreen) m.toggleFullscreen();
+    Application::setLinkHandler([&m](const std::string& url) { m.links.open(url); });
     Log::info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
@@ -218,6 +223,7 @@ bool Client::pollInput() {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.close();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.input.releaseAll();
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.input.mouseLeft();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -242,6 +248,12 @@ bool Client::pollInput() {
                 m.input.mouseMotion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)},
                                     {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
                 break;
+            case SDL_MOUSEWHEEL: {
+                float notches = static_cast<float>(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                m.input.wheel(notches);
+                break;
+            }
             default: break;
         }
     }
@@ -258,6 +270,7 @@ void Client::render(Engine& engine) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m.window);
     if (m.sound) m.sound->syncLoops(engine.scenes());
+    m.links.reap();
 }
 
 bool Client::screenshot(Engine& engine, const std::string& path, std::string& error) {
@@ -283,15 +296,12 @@ void Client::finishGpu() { glFinish(); }
 void runRealTime(Client& client, Engine& engine, double maxSeconds) {
     engine.inputHook = [&client] { client.pollInput(); };
     engine.renderHook = [&client, &engine] { client.render(engine); };
-    size_t linksHanded = Application::openedLinks().size();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     float dt = 1.f / 60.f;
     constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
     while (!Application::quitRequested()) {
         engine.frame(dt);
-        for (; linksHanded < Application::openedLinks().size(); ++linksHanded)
-            SDL_OpenURL(Application::openedLinks()[linksHanded].c_str());
         if (maxSeconds > 0 && Time::unscaledTime() > maxSeconds) break;
         auto now = Clock::now();
         if (now - last < kMinFrame) {

@@ -9,9 +9,12 @@
 #include "engine/effects.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/light.h"
+#include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
 #include "engine/ui_pointer.h"
+#include "client/sprites.h"
 
 namespace rs::client {
 
@@ -69,6 +72,27 @@ const GameObject* mainCameraObject(SceneManager& scenes, Camera*& cam) {
     return nullptr;
 }
 
+// How a button's face shows what it would do under the pointer.
+enum class ButtonState { Plain, Hovered, Pressed, Locked };
+
+glm::vec4 stateColour(glm::vec4 c, ButtonState state) {
+    switch (state) {
+        case ButtonState::Locked: {
+            float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            return {glm::vec3(0.25f + lum * 0.35f), c.a * 0.85f};
+        }
+        case ButtonState::Pressed: return {glm::vec3(c) * 0.7f, c.a};
+        case ButtonState::Hovered: return {glm::min(glm::vec3(c) * 1.12f + 0.06f, glm::vec3(1.f)), c.a};
+        default: return c;
+    }
+}
+
+void clipTo(UiDraw& d, glm::vec2 lo, glm::vec2 hi) {
+    d.clipLo = d.clipped ? glm::max(d.clipLo, lo) : lo;
+    d.clipHi = d.clipped ? glm::min(d.clipHi, hi) : hi;
+    d.clipped = true;
+}
+
 int canvasOrder(const GameObject* g) {
     const GameObject* root = g;
     while (root->parent()) root = root->parent();
@@ -84,6 +108,7 @@ void DrawList::clear() {
     transparent.clear();
     viewModel.clear();
     decals.clear();
+    lights.clear();
     ui.clear();
 }
 
@@ -203,7 +228,7 @@ void DrawListBuilder::addStars(const GameObject* g, StarEffect& fx, double now, 
     }
 }
 
-void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, double now, std::vector<UiDraw>& out) {
+void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out) {
     auto* rt = g->getComponent<RectTransform>();
     Look look = lookFor(g, now);
     if (look.hidden) return;
@@ -244,36 +269,58 @@ void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, dou
         if (d.color.a > 0.002f && d.size.x > 0.f && d.size.y > 0.f) out.push_back(std::move(d));
     };
 
+    size_t first = out.size();
     Button* button = g->getComponent<Button>();
     if (Image* img = g->getComponent<Image>(); img && img->enabled()) {
         SpriteLook sl = spriteLook(img->sprite);
         glm::vec4 c = toVec(img->color) * sl.tint;
-        if (button && !button->interactable) {
-            float lum = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-            c = glm::vec4(glm::vec3(0.25f + lum * 0.35f), c.a * 0.85f);
-        } else if (button && Input::pointerHeld() && UiPointer::topmostAt(scenes, Input::pointerPosition()) == button) {
-            c = glm::vec4(glm::vec3(c) * 0.7f, c.a);
+        ButtonState state = ButtonState::Plain;
+        if (button && !button->interactable) state = ButtonState::Locked;
+        else if (button && button == pressed_) state = ButtonState::Pressed;
+        else if (button && button == hovered_) state = ButtonState::Hovered;
+        bool dial = img->filled && std::abs(size.x - size.y) < 1.f;
+        size_t imageFirst = out.size();
+        bool drawn = false;
+        if (sl.digits.empty() && !sl.round && !dial && !img->sprite.empty() && !isPlainSprite(img->sprite)) {
+            // A filled bar shows its empty track behind the share.
+            if (img->filled) push(rect(centre, size, {0.08f, 0.08f, 0.1f, 0.6f * c.a}));
+            drawn = drawSprite(img->sprite, centre, size, c, out);
+            if (!drawn) {
+                if (img->filled) out.resize(imageFirst);
+                Log::warnOnce("sprite:" + img->sprite, "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");
+            } else if (img->filled) {
+                // A filled picture shows its share from the left.
+                float f = std::clamp(img->fillAmount, 0.f, 1.f);
+                glm::vec2 lo = centre - size * 0.5f;
+                for (size_t i = imageFirst + 1; i < out.size(); ++i) clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
+                if (f <= 0.f) out.resize(imageFirst + 1);
+            }
         }
-        UiDraw d;
-        d.center = centre;
-        d.size = size;
-        d.color = finish(c);
-        if (!sl.digits.empty()) {
-            d.kind = UiKind::Text;
-            d.text = sl.digits;
-            d.fontSize = std::min(rt->size.x, rt->size.y) * 0.7f;
-            d.scale = size.x / std::max(rt->size.x, 1e-3f);
-        } else if (img->filled && std::abs(size.x - size.y) < 1.f) {
-            d.kind = UiKind::Pie;  // a square dial fills around
-            d.fill = std::clamp(img->fillAmount, 0.f, 1.f);
-        } else if (img->filled) {
-            float f = std::clamp(img->fillAmount, 0.f, 1.f);
-            d.center.x = centre.x - size.x * 0.5f + size.x * f * 0.5f;
-            d.size.x = size.x * f;
-        } else if (sl.round) {
-            d.kind = UiKind::Pie;
+        if (!drawn) {
+            UiDraw d;
+            d.center = centre;
+            d.size = size;
+            d.color = c;
+            if (!sl.digits.empty()) {
+                d.kind = UiKind::Text;
+                d.text = sl.digits;
+                d.fontSize = std::min(rt->size.x, rt->size.y) * 0.7f;
+                d.scale = size.x / std::max(rt->size.x, 1e-3f);
+            } else if (dial) {
+                d.kind = UiKind::Pie;  // a square dial fills around
+                d.fill = std::clamp(img->fillAmount, 0.f, 1.f);
+            } else if (img->filled) {
+                float f = std::clamp(img->fillAmount, 0.f, 1.f);
+                d.center.x = centre.x - size.x * 0.5f + size.x * f * 0.5f;
+                d.size.x = size.x * f;
+            } else if (sl.round) {
+                d.kind = UiKind::Pie;
+            }
+            push(d);
         }
-        push(d);
+        for (size_t i = imageFirst; i < out.size(); ++i) out[i].color = finish(stateColour(out[i].color, state));
+        if (state == ButtonState::Locked && img->sprite != "btn_locked" && img->sprite != "lock" && out.size() > imageFirst)
+            drawLockBadge(centre, size, {1.f, 1.f, 1.f, look.alpha}, out);
     }
     if (RawImage* raw = g->getComponent<RawImage>(); raw && raw->enabled()) {
         UiDraw d;
@@ -282,29 +329,35 @@ void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, dou
         d.color = finish(toVec(raw->color));
         push(d);
     }
-    auto bar = [&](float t, float handleShare, glm::vec4 fillColor) {
-        t = std::clamp(t, 0.f, 1.f);
-        bool vertical = size.y > size.x;
-        float len = vertical ? size.y : size.x, thick = vertical ? size.x : size.y;
-        glm::vec2 axis = vertical ? glm::vec2(0, 1) : glm::vec2(1, 0);
-        glm::vec2 start = centre - axis * (len * 0.5f);
+    auto track = [&](bool topDown) {
+        Track tr = Track::of(centre, size, topDown);
         push(rect(centre, size, finish({0.12f, 0.12f, 0.14f, 0.8f})));
-        if (handleShare <= 0.f) {
-            // Slider: the fill up to the value, then a handle at it.
-            glm::vec2 fillSize = vertical ? glm::vec2(thick, len * t) : glm::vec2(len * t, thick);
-            push(rect(start + axis * (len * t * 0.5f), fillSize, finish(fillColor)));
-            push(rect(start + axis * (len * t), glm::vec2(thick * 1.5f), finish({1.f, 1.f, 1.f, 0.95f})));
-        } else {
-            float h = len * handleShare;
-            glm::vec2 hs = vertical ? glm::vec2(thick, h) : glm::vec2(h, thick);
-            push(rect(start + axis * (h * 0.5f + (len - h) * t), hs, finish(fillColor)));
-        }
+        return tr;
+    };
+    auto along = [](const Track& tr, float from, float to) {
+        glm::vec2 a = tr.at(from), b = tr.at(to);
+        glm::vec2 extent = glm::abs(b - a) + glm::abs(glm::vec2(tr.axis.y, tr.axis.x)) * tr.thickness;
+        return std::pair{(a + b) * 0.5f, extent};
     };
     if (Slider* sl = g->getComponent<Slider>(); sl && sl->enabled()) {
+        // The fill up to the value, then a round handle on it.
         float range = sl->maxValue - sl->minValue;
-        bar(range != 0.f ? (sl->value - sl->minValue) / range : 0.f, 0.f, {1.f, 0.6f, 0.1f, 0.95f});
+        float t = std::clamp(range != 0.f ? (sl->value - sl->minValue) / range : 0.f, 0.f, 1.f);
+        Track tr = track(false);
+        auto [fc, fs] = along(tr, 0.f, t);
+        push(rect(fc, fs, finish({1.f, 0.6f, 0.1f, sl->interactable ? 0.95f : 0.5f})));
+        UiDraw knob = rect(tr.at(t), glm::vec2(tr.thickness * 1.6f), finish({1.f, 1.f, 1.f, 0.95f}));
+        knob.kind = UiKind::Pie;
+        push(knob);
     }
-    if (Scrollbar* sb = g->getComponent<Scrollbar>(); sb && sb->enabled()) bar(sb->value, 0.2f, {0.85f, 0.85f, 0.9f, 0.95f});
+    if (Scrollbar* sb = g->getComponent<Scrollbar>(); sb && sb->enabled()) {
+        // The handle is as long as the share of the list in view and travels the rest.
+        Track tr = track(true);
+        float share = std::clamp(sb->handleShare(), 0.f, 1.f), t = std::clamp(sb->value, 0.f, 1.f);
+        float from = (1.f - share) * t;
+        auto [hc, hs] = along(tr, from, from + share);
+        push(rect(hc, hs, finish({0.85f, 0.85f, 0.9f, sb->interactable ? 0.95f : 0.5f})));
+    }
     if (Text* t = g->getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
         UiDraw d;
         d.kind = UiKind::Text;
@@ -324,32 +377,64 @@ void DrawListBuilder::addUiObject(const GameObject* g, SceneManager& scenes, dou
         float t = static_cast<float>(now - triggerStarted(anim, "HitHighest"));
         if (t >= 0.f && t < 1.2f) {
             float s = t < kPopSeconds ? popScale(t) : 1.f;
-            push({UiKind::Text, centre, size * s, finish({1.f, 0.85f, 0.15f, std::min(1.f, (1.2f - t) / 0.3f)}), 1.f,
-                  "Amazing Shot!", 56.f, s});
+            UiDraw d;
+            d.kind = UiKind::Text;
+            d.center = centre;
+            d.size = size * s;
+            d.color = finish({1.f, 0.85f, 0.15f, std::min(1.f, (1.2f - t) / 0.3f)});
+            d.text = "Amazing Shot!";
+            d.fontSize = 56.f;
+            d.scale = s;
+            push(d);
         }
     }
     if (StarEffect* fx = g->getComponent<StarEffect>(); fx && fx->enabled()) addStars(g, *fx, now, out);
+    // Inside a scrolling list only what lies in its viewport shows.
+    glm::vec2 lo, hi;
+    if (out.size() > first && ScrollRect::clipOf(g, lo, hi))
+        for (size_t i = first; i < out.size(); ++i) clipTo(out[i], lo, hi);
 }
 
-void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, DrawList& out) const {
-    glm::mat4 world = g->transform.localToWorld();
+glm::mat4 DrawListBuilder::wobbleFor(const GameObject* g, double now) const {
+    for (const GameObject* a = g; a; a = a->parent()) {
+        const Animator* anim = a->getComponent<Animator>();
+        if (!anim) continue;
+        float t = static_cast<float>(now - triggerStarted(anim, "Hit"));
+        if (t < 0.f || t >= kWobbleSeconds) continue;
+        // A few swings about the stand's foot, dying away.
+        float fade = 1.f - t / kWobbleSeconds;
+        float degrees = kWobbleDegrees * std::sin(t * 2.f * 3.14159265f * 4.f) * fade * fade;
+        glm::vec3 pivot = a->transform.position(), axis = a->transform.right();
+        glm::mat4 m = glm::translate(glm::mat4(1.f), pivot);
+        m = glm::rotate(m, glm::radians(degrees), axis);
+        return glm::translate(m, -pivot);
+    }
+    return glm::mat4(1.f);
+}
+
+void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, double now,
+                                DrawList& out) const {
+    glm::mat4 world = wobbleFor(g, now) * g->transform.localToWorld();
     glm::vec4 color = toVec(mr.color);
+    float dissolve = 1.f;
+    if (auto it = mr.materialFloats.find(kDissolveParam); it != mr.materialFloats.end() && std::isfinite(it->second))
+        dissolve = std::clamp(it->second, -1.f, 1.f);
+    if (dissolve <= -1.f) return;  // dissolved away
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
+    auto add = [&](MeshShape shape, const glm::mat4& m) { list.push_back({shape, m, color, dissolve}); };
     switch (mr.shape) {
-        case MeshShape::Box: list.push_back({MeshShape::Box, glm::scale(world, s), color}); break;
-        case MeshShape::Sphere: list.push_back({MeshShape::Sphere, glm::scale(world, glm::vec3(s.x)), color}); break;
-        case MeshShape::Cylinder:
-            list.push_back({MeshShape::Cylinder, glm::scale(world, glm::vec3(s.x, s.y, s.x)), color});
-            break;
-        case MeshShape::Plane: list.push_back({MeshShape::Plane, glm::scale(world, glm::vec3(s.x, 1.f, s.z)), color}); break;
+        case MeshShape::Box: add(MeshShape::Box, glm::scale(world, s)); break;
+        case MeshShape::Sphere: add(MeshShape::Sphere, glm::scale(world, glm::vec3(s.x))); break;
+        case MeshShape::Cylinder: add(MeshShape::Cylinder, glm::scale(world, glm::vec3(s.x, s.y, s.x))); break;
+        case MeshShape::Plane: add(MeshShape::Plane, glm::scale(world, glm::vec3(s.x, 1.f, s.z))); break;
         case MeshShape::Capsule: {
             // Total height size.y: a tube between two half-sphere ends.
             float r = s.x, tube = std::max(0.f, s.y - 2.f * r);
-            list.push_back({MeshShape::Cylinder, glm::scale(world, glm::vec3(r, tube, r)), color});
+            add(MeshShape::Cylinder, glm::scale(world, glm::vec3(r, tube, r)));
             for (float end : {-0.5f, 0.5f}) {
                 glm::mat4 m = glm::translate(world, glm::vec3(0.f, end * tube, 0.f));
-                list.push_back({MeshShape::Sphere, glm::scale(m, glm::vec3(r)), color});
+                add(MeshShape::Sphere, glm::scale(m, glm::vec3(r)));
             }
             break;
         }
@@ -359,6 +444,9 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
 void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     out.clear();
     trackAnimators(scenes, now);
+    // Looked up once a frame: which button the pointer holds down, and which the mouse is over.
+    pressed_ = Input::pointerHeld() ? UiPointer::topmostAt(scenes, Input::pointerPosition()) : nullptr;
+    hovered_ = hover && !Input::pointerHeld() ? UiPointer::topmostAt(scenes, *hover) : nullptr;
 
     Camera* cam = nullptr;
     const GameObject* camObj = mainCameraObject(scenes, cam);
@@ -379,7 +467,9 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
             GameObject* g = o.get();
             if (!g->activeInHierarchy()) continue;
             if (MeshRenderer* mr = g->getComponent<MeshRenderer>(); mr && mr->enabled())
-                addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), out);
+                addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), now, out);
+            if (Light* l = g->getComponent<Light>(); l && l->enabled() && l->intensity > 0.f && l->range > 0.f)
+                out.lights.push_back({g->transform.position(), {l->color.r, l->color.g, l->color.b}, l->intensity, l->range});
             if (Effect* fx = g->getComponent<Effect>(); fx && fx->enabled()) {
                 DecalState& st = decals_[fx];
                 if (st.ref.get() != fx) st = DecalState{Ref<Effect>(fx), now, false};
@@ -399,10 +489,20 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                     if (!uiGroups.empty() && order < uiGroups.back().first) sorted = false;
                     uiGroups.push_back({order, {}});
                 }
-                addUiObject(g, scenes, now, uiGroups.back().second);
+                addUiObject(g, now, uiGroups.back().second);
             }
         }
     std::erase_if(decals_, [](const auto& kv) { return !kv.second.seen; });
+    if (out.lights.size() > kMaxLights) {
+        // The shader takes so many; the ones nearest the eye matter most.
+        Log::warnOnce("client-lights", std::to_string(out.lights.size()) + " point lights; the " +
+                                           std::to_string(kMaxLights) + " nearest the camera are drawn");
+        glm::vec3 eye = out.eye;
+        std::stable_sort(out.lights.begin(), out.lights.end(), [eye](const LightDraw& a, const LightDraw& b) {
+            return glm::distance(a.position, eye) < glm::distance(b.position, eye);
+        });
+        out.lights.resize(kMaxLights);
+    }
     if (!sorted)
         std::stable_sort(uiGroups.begin(), uiGroups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, items] : uiGroups)

@@ -3,6 +3,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Animator;
 class Effect;
 class StarEffect;
 class GameObject;
+class Button;
 }  // namespace rs
 
 namespace rs::client {
@@ -24,14 +26,26 @@ struct MeshDraw {
     MeshShape shape = MeshShape::Box;
     glm::mat4 model{1.f};  // unit mesh to world
     glm::vec4 color{1.f};
+    float dissolve = 1.f;  // 1 whole, -1 gone; in between the shader eats it away with a glowing edge
 };
+
+// The material value a dissolve shader reads.
+inline constexpr const char* kDissolveParam = "Vector1_F5748246";
+
+struct LightDraw {
+    glm::vec3 position{0.f};
+    glm::vec3 color{1.f};
+    float intensity = 1.f;
+    float range = 10.f;
+};
+inline constexpr size_t kMaxLights = 8;
 
 struct DecalDraw {
     glm::mat4 model{1.f};  // unit disc to world
     glm::vec4 color{0.f, 0.f, 0.f, 1.f};
 };
 
-enum class UiKind { Rect, Pie, Text, Star };
+enum class UiKind { Rect, Pie, Text, Star, Poly };
 
 struct UiDraw {
     UiKind kind = UiKind::Rect;
@@ -42,6 +56,11 @@ struct UiDraw {
     std::string text;       // Text
     float fontSize = 36.f;  // Text: reference pixels, as laid out
     float scale = 1.f;      // Text: drawn this much larger (animations), without a new font size
+    std::vector<glm::vec2> points;  // Poly: a convex outline, reference pixels
+    // Drawn only inside this rectangle (lower-left, upper-right corners) when set: a scrolling
+    // list's viewport, a filled image's share.
+    bool clipped = false;
+    glm::vec2 clipLo{0.f}, clipHi{0.f};
 };
 
 struct DrawList {
@@ -52,6 +71,7 @@ struct DrawList {
     std::vector<MeshDraw> opaque, transparent;
     std::vector<MeshDraw> viewModel;  // under the main camera (the gun in hand): drawn last, own depth
     std::vector<DecalDraw> decals;
+    std::vector<LightDraw> lights;  // the point lights nearest the eye, at most kMaxLights
     std::vector<UiDraw> ui;
     void clear();
 };
@@ -78,6 +98,11 @@ public:
     static constexpr float kBadgeSeconds = 1.5f;   // how long a hit badge stays up
     static constexpr float kStarStagger = 0.2f;    // between the stars' pop-ins
     static constexpr float kDecalFade = 1.f;       // last seconds of an impact mark
+    static constexpr float kWobbleSeconds = 0.7f;  // a stand shaking after "Hit"
+    static constexpr float kWobbleDegrees = 9.f;   // its first swing
+
+    // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
+    std::optional<glm::vec2> hover;
 
 private:
     struct AnimState {
@@ -108,13 +133,17 @@ private:
     AnimState* animState(const Animator* a);
     double triggerStarted(const Animator* a, const std::string& trigger) const;
     Look lookFor(const GameObject* g, double now) const;
-    void addUiObject(const GameObject* g, SceneManager& scenes, double now, std::vector<UiDraw>& out);
+    void addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out);
     void addStars(const GameObject* g, StarEffect& fx, double now, std::vector<UiDraw>& out);
-    void addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, DrawList& out) const;
+    void addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, double now, DrawList& out) const;
+    // The shake of a stand whose Animator got "Hit" lately, as a world transform (identity at rest).
+    glm::mat4 wobbleFor(const GameObject* g, double now) const;
 
     std::map<const Animator*, AnimState> animators_;
     std::map<const StarEffect*, StarState> stars_;
     std::map<const Effect*, DecalState> decals_;
+    const Button* pressed_ = nullptr;  // valid during build() only
+    const Button* hovered_ = nullptr;
 };
 
 }  // namespace rs::client

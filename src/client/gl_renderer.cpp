@@ -22,26 +22,63 @@ uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
     vNormal = uNormal * aNormal;
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
-// One sun, a sky-and-ground ambient; both faces lit alike (planes are single quads).
+// One sun, a sky-and-ground ambient and up to 8 point lights; both faces lit alike (planes are
+// single quads). A dissolve below 1 eats the surface away along world-space noise, with a
+// glowing rim where it is about to go.
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform int uUnlit;
+uniform float uDissolve;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
 out vec4 frag;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
+               f.z);
+}
 void main() {
+    vec3 glow = vec3(0.0);
+    if (uDissolve < 0.999) {
+        float n = 0.65 * noise(vWorld * 6.0) + 0.35 * noise(vWorld * 13.0);
+        float cut = mix(-0.05, 1.05, (uDissolve + 1.0) * 0.5);
+        if (n > cut) discard;
+        if (n > cut - 0.08) glow = vec3(1.0, 0.55, 0.12) * 1.6;
+    }
     if (uUnlit != 0) { frag = uColor; return; }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float sun = max(dot(n, uLight), 0.0);
     vec3 ambient = mix(vec3(0.30, 0.29, 0.28), vec3(0.50, 0.52, 0.56), 0.5 + 0.5 * n.y);
-    frag = vec4(uColor.rgb * (ambient + 0.6 * sun), uColor.a);
+    vec3 point = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 l = uLightPos[i] - vWorld;
+        float d = length(l);
+        float fall = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
+        point += uLightColor[i] * fall * fall * max(dot(n, l / max(d, 1e-4)), 0.0);
+    }
+    frag = vec4(uColor.rgb * (ambient + 0.6 * sun + point) + glow, uColor.a);
 }
 )";
 
@@ -158,6 +195,11 @@ bool GlRenderer::init(std::string& error) {
     uColor_ = glGetUniformLocation(meshProgram_, "uColor");
     uLight_ = glGetUniformLocation(meshProgram_, "uLight");
     uUnlit_ = glGetUniformLocation(meshProgram_, "uUnlit");
+    uDissolve_ = glGetUniformLocation(meshProgram_, "uDissolve");
+    uLightCount_ = glGetUniformLocation(meshProgram_, "uLightCount");
+    uLightPos_ = glGetUniformLocation(meshProgram_, "uLightPos");
+    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    uLightRange_ = glGetUniformLocation(meshProgram_, "uLightRange");
     uUiProj_ = glGetUniformLocation(uiProgram_, "uProj");
     uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
     uUiTex_ = glGetUniformLocation(uiProgram_, "uTex");
@@ -206,6 +248,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
+        glUniform1f(uDissolve_, d.dissolve);
         // A plane is one-sided geometry seen from both sides.
         if (d.shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
         glBindVertexArray(m.vao);
@@ -218,33 +261,45 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     }
 }
 
+void GlRenderer::batchFor(unsigned texture, size_t vertices) {
+    bool same = !uiBatches_.empty() && uiBatches_.back().texture == texture && uiBatches_.back().clipped == clip_.clipped &&
+                (!clip_.clipped || (uiBatches_.back().lo == clip_.lo && uiBatches_.back().hi == clip_.hi));
+    if (!same) uiBatches_.push_back({uiVertices_.size(), 0, texture, clip_.clipped, clip_.lo, clip_.hi});
+    uiBatches_.back().count += vertices;
+}
+
 void GlRenderer::quad(glm::vec2 c, glm::vec2 s, glm::vec4 col, unsigned texture) {
     float x0 = c.x - s.x * 0.5f, x1 = c.x + s.x * 0.5f, y0 = c.y - s.y * 0.5f, y1 = c.y + s.y * 0.5f;
     // Texture rows run top down: v = 0 at the top edge.
     UiVertex v[6] = {{x0, y0, 0, 1, col.r, col.g, col.b, col.a}, {x1, y0, 1, 1, col.r, col.g, col.b, col.a},
                      {x1, y1, 1, 0, col.r, col.g, col.b, col.a}, {x0, y0, 0, 1, col.r, col.g, col.b, col.a},
                      {x1, y1, 1, 0, col.r, col.g, col.b, col.a}, {x0, y1, 0, 0, col.r, col.g, col.b, col.a}};
-    if (uiBatches_.empty() || uiBatches_.back().texture != texture)
-        uiBatches_.push_back({uiVertices_.size(), 0, texture});
+    batchFor(texture, 6);
     uiVertices_.insert(uiVertices_.end(), std::begin(v), std::end(v));
-    uiBatches_.back().count += 6;
 }
 
 void GlRenderer::fan(glm::vec2 c, const std::vector<glm::vec2>& rim, glm::vec4 col) {
     if (rim.size() < 2) return;
-    if (uiBatches_.empty() || uiBatches_.back().texture != 0) uiBatches_.push_back({uiVertices_.size(), 0, 0});
-    for (size_t i = 0; i + 1 < rim.size(); ++i) {
+    batchFor(0, 3 * (rim.size() - 1));
+    for (size_t i = 0; i + 1 < rim.size(); ++i)
         for (glm::vec2 p : {c, rim[i], rim[i + 1]}) uiVertices_.push_back({p.x, p.y, 0, 0, col.r, col.g, col.b, col.a});
-        uiBatches_.back().count += 3;
-    }
 }
 
-void GlRenderer::drawUi(const std::vector<UiDraw>& ui, float pxPerRef, TextCache* text) {
+void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text) {
+    float pxPerRef = static_cast<float>(vp.h) / kReferenceHeight;
     uiVertices_.clear();
     uiBatches_.clear();
     std::vector<glm::vec2> rim;
     for (const UiDraw& d : ui) {
+        clip_ = {d.clipped, d.clipLo, d.clipHi};
+        if (d.clipped && (d.clipHi.x <= d.clipLo.x || d.clipHi.y <= d.clipLo.y)) continue;  // nothing of it in view
         switch (d.kind) {
+            case UiKind::Poly:
+                if (d.points.size() >= 3) {
+                    rim.assign(d.points.begin() + 1, d.points.end());
+                    fan(d.points.front(), rim, d.color);
+                }
+                break;
             case UiKind::Rect: quad(d.center, d.size, d.color, 0); break;
             case UiKind::Pie: {
                 // Clockwise from twelve o'clock, as a dial fills.
@@ -295,11 +350,38 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, float pxPerRef, TextCache
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : uiBatches_) {
+        if (b.clipped) {
+            // Reference pixels to the target's pixels, inside the letterbox.
+            int x0 = vp.x + static_cast<int>(std::floor(b.lo.x * pxPerRef)), y0 = glY + static_cast<int>(std::floor(b.lo.y * pxPerRef));
+            int x1 = vp.x + static_cast<int>(std::ceil(b.hi.x * pxPerRef)), y1 = glY + static_cast<int>(std::ceil(b.hi.y * pxPerRef));
+            x0 = std::max(x0, vp.x), y0 = std::max(y0, glY), x1 = std::min(x1, vp.x + vp.w), y1 = std::min(y1, glY + vp.h);
+            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glScissor(vp.x, glY, vp.w, vp.h);
+        }
         glUniform1i(uUiTextured_, b.texture ? 1 : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::setLights(const std::vector<LightDraw>& lights) {
+    GLfloat pos[kMaxLights * 3] = {}, col[kMaxLights * 3] = {}, range[kMaxLights] = {};
+    size_t n = std::min(lights.size(), kMaxLights);
+    for (size_t i = 0; i < n; ++i) {
+        const LightDraw& l = lights[i];
+        glm::vec3 c = l.color * l.intensity;
+        for (int k = 0; k < 3; ++k) {
+            pos[i * 3 + static_cast<size_t>(k)] = l.position[k];
+            col[i * 3 + static_cast<size_t>(k)] = c[k];
+        }
+        range[i] = l.range;
+    }
+    glUniform1i(uLightCount_, static_cast<GLint>(n));
+    glUniform3fv(uLightPos_, static_cast<GLsizei>(kMaxLights), pos);
+    glUniform3fv(uLightColor_, static_cast<GLsizei>(kMaxLights), col);
+    glUniform1fv(uLightRange_, static_cast<GLsizei>(kMaxLights), range);
 }
 
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
@@ -334,10 +416,12 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glm::vec3 light = glm::normalize(glm::vec3(0.3f, 0.7f, -0.65f));  // over the shooter's shoulder
         glUniform3fv(uLight_, 1, glm::value_ptr(light));
         glUniform1i(uUnlit_, 0);
+        setLights(list.lights);
         drawMeshes(list.opaque, viewProj, false);
 
         // Impact marks: over the surface they sit on, never hiding each other.
         glUniform1i(uUnlit_, 1);
+        glUniform1f(uDissolve_, 1.f);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -368,7 +452,8 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
     }
 
     glEnable(GL_BLEND);
-    drawUi(list.ui, static_cast<float>(vp.h) / kReferenceHeight, text);
+    drawUi(list.ui, vp, glY, text);
+    glScissor(vp.x, glY, vp.w, vp.h);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);

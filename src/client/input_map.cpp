@@ -22,6 +22,8 @@ void InputMapper::setWindowSize(int width, int height) {
 }
 
 void InputMapper::mouseButton(MouseButton b, bool down, glm::vec2 windowPos) {
+    mouse_ = windowPos;
+    inside_ = true;
     if (b == MouseButton::Left) {
         if (down == fingerDown_) return;
         fingerDown_ = down;
@@ -32,9 +34,23 @@ void InputMapper::mouseButton(MouseButton b, bool down, glm::vec2 windowPos) {
 }
 
 void InputMapper::mouseMotion(glm::vec2 windowPos, glm::vec2 windowDelta) {
+    mouse_ = windowPos;
+    inside_ = true;
     if (!fingerDown_) return;
     Input::setPointer(windowToReference(windowPos, width_, height_), true);
     drag_ += windowDelta * referencePerWindowUnit(width_, height_);
+}
+
+void InputMapper::wheel(float notches) {
+    if (notches == 0.f) return;
+    // The wheel scrolls what lies under the mouse, so the pointer goes there first.
+    if (inside_) Input::setPointer(windowToReference(mouse_, width_, height_), fingerDown_);
+    Input::addScroll(-notches);
+}
+
+std::optional<glm::vec2> InputMapper::hover() const {
+    if (!inside_ || fingerDown_) return std::nullopt;
+    return windowToReference(mouse_, width_, height_);
 }
 
 void InputMapper::key(Key k, bool down, bool repeat) {

@@ -3,6 +3,7 @@
 // Written only on change, so a script's own input in the same frame stands.
 #pragma once
 #include <glm/vec2.hpp>
+#include <optional>
 #include <set>
 
 namespace rs::client {
@@ -21,6 +22,12 @@ public:
     void mouseButton(MouseButton b, bool down, glm::vec2 windowPos);
     void mouseMotion(glm::vec2 windowPos, glm::vec2 windowDelta);
     void key(Key k, bool down, bool repeat);
+    // Wheel notches, positive away from the user (SDL's sense): the list under the mouse scrolls
+    // back towards its start.
+    void wheel(float notches);
+    void mouseLeft() { inside_ = false; }
+    // The mouse over the window with no button held, in reference pixels (hover looks).
+    std::optional<glm::vec2> hover() const;
     // Lost focus: let go of everything held.
     void releaseAll();
     // After the frame's events: the drag axes for this frame.
@@ -31,6 +38,8 @@ private:
 
     int width_ = 1, height_ = 1;
     bool fingerDown_ = false;
+    bool inside_ = false;
+    glm::vec2 mouse_{0.f};  // window units
     glm::vec2 drag_{0.f};
     bool dragAxesSet_ = false;
     std::set<Key> held_;

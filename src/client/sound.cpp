@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/keys.h"
+#include "engine/audio_mixer.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -21,6 +22,17 @@ float storeVolumeFor(const std::string& clip, const PrefsStore& prefs) {
     const char* key = isMusic(clip) ? keys::Music : keys::Sound;
     if (!prefs.hasKey(key)) return 1.f;
     return std::clamp(prefs.getFloat(key), 0.f, 1.f);
+}
+
+float musicGain() {
+    float dB = 0.f;
+    if (!AudioMixer::main().GetFloat("MusicVol", dB)) return 1.f;
+    return AudioMixer::gain(dB);
+}
+
+float channelVolume(const std::string& clip, float sourceVolume, const PrefsStore& prefs) {
+    float v = std::clamp(sourceVolume, 0.f, 1.f);
+    return isMusic(clip) ? v * musicGain() : v * storeVolumeFor(clip, prefs);
 }
 
 namespace {
@@ -68,7 +80,8 @@ void SoundPlayer::play(const AudioEvent& e) {
     if (!open_ || e.clip.empty()) return;
     Mix_Chunk* c = chunk(e.clip);
     if (!c) return;
-    float volume = e.volume * (Engine::exists() ? storeVolumeFor(e.clip, Engine::current().prefs()) : 1.f);
+    float volume = Engine::exists() ? channelVolume(e.clip, e.volume, Engine::current().prefs())
+                                    : e.volume * (isMusic(e.clip) ? musicGain() : 1.f);
     if (e.loop) {
         // One music at a time; any loop of the same clip restarts rather than doubles.
         for (auto it = loops_.begin(); it != loops_.end();) {
@@ -106,7 +119,8 @@ void SoundPlayer::syncLoops(SceneManager& scenes) {
             it = loops_.erase(it);
             continue;
         }
-        Mix_Volume(it->first, mixVolume(p->second * storeVolumeFor(it->second, Engine::current().prefs())));
+        // Every frame, so the mixer's music level and the sources' volumes are heard at once.
+        Mix_Volume(it->first, mixVolume(channelVolume(it->second, p->second, Engine::current().prefs())));
         ++it;
     }
 }

@@ -17,6 +17,11 @@ namespace rs::client {
 // The store's volume for a clip: "Music" for music_* clips, "Sound" for the rest; 1 when unset.
 float storeVolumeFor(const std::string& clip, const PrefsStore& prefs);
 bool isMusic(const std::string& clip);
+// The linear gain of the audio mixer's music channel ("MusicVol"): 0 at its floor.
+float musicGain();
+// What a channel plays at: music goes through the mixer's music channel (the game sets its
+// sources and the mixer from "Music" itself), other clips are scaled by the store's "Sound".
+float channelVolume(const std::string& clip, float sourceVolume, const PrefsStore& prefs);
 
 class SoundPlayer {
 public:

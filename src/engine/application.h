@@ -1,5 +1,6 @@
 // What the game asks of the device: reachability, app state, opening links, quitting.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,15 @@ public:
     static void setOnline(bool online) { s().online = online; }
     static bool inBackground() { return s().background; }
     static void setBackground(bool bg) { s().background = bg; }
-    // Recorded; the client hands the link to the desktop's handler as one argument.
-    static void openURL(const std::string& url) { s().opened.push_back(url); }
+    // Recorded, then handed to the front end's link handler if one is set (the window sets one;
+    // the headless runner only records).
+    static void openURL(const std::string& url) {
+        s().opened.push_back(url);
+        if (handler()) handler()(url);
+    }
+    using LinkHandler = std::function<void(const std::string&)>;
+    // Outlives reset(): it belongs to the front end, not to one run of the game.
+    static void setLinkHandler(LinkHandler h) { handler() = std::move(h); }
     static const std::vector<std::string>& openedLinks() { return s().opened; }
     static void quit() { s().quitRequested = true; }
     static bool quitRequested() { return s().quitRequested; }
@@ -27,6 +35,10 @@ private:
     static State& s() {
         static State st;
         return st;
+    }
+    static LinkHandler& handler() {
+        static LinkHandler h;
+        return h;
     }
 };
 

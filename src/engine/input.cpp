@@ -19,6 +19,8 @@ glm::vec2 Input::pointerPosition() { return s().pointer; }
 bool Input::pointerHeld() { return s().pointerHeld; }
 bool Input::pointerDown() { return s().pointerDown; }
 bool Input::pointerUp() { return s().pointerUp; }
+float Input::scrollDelta() { return s().scroll; }
+void Input::addScroll(float notches) { s().scroll += notches; }
 
 void Input::setAxis(const std::string& name, float value) { s().axes[name] = value; }
 void Input::setButton(const std::string& name, bool held) {
@@ -46,6 +48,7 @@ void Input::beginFrame() {
     st.up.clear();
     st.keys.clear();
     st.pointerDown = st.pointerUp = false;
+    st.scroll = 0.f;
 }
 void Input::reset() { s() = State{}; }
 

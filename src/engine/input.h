@@ -23,12 +23,15 @@ public:
     static bool pointerHeld();
     static bool pointerDown();  // pressed this frame
     static bool pointerUp();    // released this frame
+    // Mouse-wheel notches this frame; positive scrolls towards a list's end (down or right).
+    static float scrollDelta();
 
     // Feeding side.
     static void setAxis(const std::string& name, float value);
     static void setButton(const std::string& name, bool held);
     static void pressKey(const std::string& key);
     static void setPointer(glm::vec2 position, bool held);
+    static void addScroll(float notches);
     // Called at the start of each frame's input step: clears the "this frame" edges.
     static void beginFrame();
     static void reset();
@@ -39,6 +42,7 @@ private:
         std::set<std::string> held, down, up, keys;
         glm::vec2 pointer{0.f};
         bool pointerHeld = false, pointerDown = false, pointerUp = false;
+        float scroll = 0.f;
     };
     static State& s();
 };

@@ -43,6 +43,56 @@ void Scrollbar::setValue(float v) {
     for (auto& fn : std::vector(onValueChanged)) fn(value);
 }
 
+Track Track::of(glm::vec2 centre, glm::vec2 size, bool topDown) {
+    Track t;
+    bool upright = size.y > size.x;
+    t.length = upright ? size.y : size.x;
+    t.thickness = upright ? size.x : size.y;
+    t.axis = !upright ? glm::vec2(1, 0) : topDown ? glm::vec2(0, -1) : glm::vec2(0, 1);
+    t.start = centre - t.axis * (t.length * 0.5f);
+    return t;
+}
+
+float Track::along(glm::vec2 p) const {
+    if (length <= 0.f) return 0.f;
+    return std::clamp(glm::dot(p - start, axis) / length, 0.f, 1.f);
+}
+
+Track Slider::track() const {
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    return rt ? Track::of(rt->screenCenter(), rt->size, false) : Track{};
+}
+
+float Slider::valueAt(glm::vec2 p) const { return minValue + (maxValue - minValue) * track().along(p); }
+
+float Scrollbar::handleShare() const {
+    constexpr float kDefault = 0.2f, kSmallest = 0.05f;
+    ScrollRect* list = ScrollRect::of(*this);
+    auto* view = list ? list->gameObject()->getComponent<RectTransform>() : nullptr;
+    if (!view || !list->content) return kDefault;
+    float seen = list->horizontal ? view->size.x : view->size.y;
+    float whole = list->horizontal ? list->content->size.x : list->content->size.y;
+    return whole > seen && whole > 0.f ? std::max(kSmallest, seen / whole) : 1.f;
+}
+
+Track Scrollbar::track() const {
+    auto* rt = gameObject()->getComponent<RectTransform>();
+    return rt ? Track::of(rt->screenCenter(), rt->size, true) : Track{};
+}
+
+float Scrollbar::valueAt(glm::vec2 p) const {
+    Track t = track();
+    float handle = t.length * handleShare(), travel = t.length - handle;
+    if (travel <= 0.f) return 0.f;
+    return std::clamp((glm::dot(p - t.start, t.axis) - handle * 0.5f) / travel, 0.f, 1.f);
+}
+
+ScrollRect* ScrollRect::of(const Scrollbar& bar) {
+    for (GameObject* g = bar.gameObject()->parent(); g; g = g->parent())
+        if (auto* sr = g->getComponent<ScrollRect>(); sr && sr->scrollbar.get() == &bar) return sr;
+    return nullptr;
+}
+
 void ScrollRect::place() {
     auto* view = gameObject()->getComponent<RectTransform>();
     if (!view || !content || !scrollbar) return;
@@ -56,11 +106,38 @@ void ScrollRect::place() {
     }
 }
 
+namespace {
+// Calls fn with the viewport of every list whose content holds obj.
+template <class F>
+void forEachClippingList(const GameObject* obj, F fn) {
+    for (const GameObject* g = obj->parent(); g; g = g->parent()) {
+        auto* sr = g->getComponent<ScrollRect>();
+        if (!sr || !sr->content) continue;
+        // Clipped only when the path from obj up to the list passes through its content.
+        for (const GameObject* c = obj; c != g; c = c->parent())
+            if (c == sr->content->gameObject()) {
+                if (auto* rt = g->getComponent<RectTransform>()) fn(*rt);
+                break;
+            }
+    }
+}
+}  // namespace
+
 bool ScrollRect::visibleAt(const GameObject* obj, glm::vec2 p) {
-    for (const GameObject* g = obj->parent(); g; g = g->parent())
-        if (g->getComponent<ScrollRect>())
-            if (auto* rt = g->getComponent<RectTransform>(); rt && !rt->contains(p)) return false;
-    return true;
+    bool visible = true;
+    forEachClippingList(obj, [&](const RectTransform& view) { visible = visible && view.contains(p); });
+    return visible;
+}
+
+bool ScrollRect::clipOf(const GameObject* obj, glm::vec2& lo, glm::vec2& hi) {
+    bool any = false;
+    forEachClippingList(obj, [&](const RectTransform& view) {
+        glm::vec2 c = view.screenCenter(), l = c - view.size * 0.5f, h = c + view.size * 0.5f;
+        lo = any ? glm::max(lo, l) : l;
+        hi = any ? glm::min(hi, h) : h;
+        any = true;
+    });
+    return any;
 }
 
 }  // namespace rs

@@ -66,6 +66,19 @@ public:
     void pointerUp();
 };
 
+// The track of a slider or scroll bar: along its rectangle's longer side. Value 0 sits at the left;
+// on an upright track at the bottom, or at the top when it runs top down (a list's scroll bar,
+// whose 0 is the list's top).
+struct Track {
+    glm::vec2 start{0.f};
+    glm::vec2 axis{1.f, 0.f};  // unit, towards value 1
+    float length = 0.f, thickness = 0.f;
+    static Track of(glm::vec2 centre, glm::vec2 size, bool topDown);
+    // Share 0..1 along the track of the point's projection.
+    float along(glm::vec2 p) const;
+    glm::vec2 at(float share) const { return start + axis * (length * share); }
+};
+
 class Slider : public Behaviour {
 public:
     float minValue = 0.f, maxValue = 1.f;
@@ -73,6 +86,9 @@ public:
     bool interactable = true;
     std::vector<std::function<void(float)>> onValueChanged;
     void setValue(float v);
+    Track track() const;
+    // The value under p along the track.
+    float valueAt(glm::vec2 p) const;
 };
 
 class Scrollbar : public Behaviour {
@@ -81,6 +97,11 @@ public:
     bool interactable = true;
     std::vector<std::function<void(float)>> onValueChanged;
     void setValue(float v);
+    // The handle's share of the track: the visible share of the list it scrolls, else a fifth.
+    float handleShare() const;
+    Track track() const;
+    // The value that puts the handle's middle under p.
+    float valueAt(glm::vec2 p) const;
 };
 
 // A list that scrolls: its `content` moves inside the viewport (this object's rectangle) as the
@@ -95,8 +116,14 @@ public:
     void lateUpdate() override { place(); }
     // Content offset from the scroll value.
     void place();
-    // False when p lies outside the viewport of any scrolling list above `obj`.
+    // False when p lies outside the viewport of a scrolling list whose content holds `obj`
+    // (the list's own scroll bar sits outside its viewport and is not clipped).
     static bool visibleAt(const GameObject* obj, glm::vec2 p);
+    // The intersection of those viewports, as lower-left and upper-right corners; false when no
+    // list clips `obj`.
+    static bool clipOf(const GameObject* obj, glm::vec2& lo, glm::vec2& hi);
+    // The list the scroll bar belongs to, if any (a list names its bar).
+    static ScrollRect* of(const Scrollbar& bar);
 };
 
 }  // namespace rs

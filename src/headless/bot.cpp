@@ -68,6 +68,9 @@ void leaveForMenu(Runner& runner, int mode) {
 
 int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLevels) {
     out << "bot: playing " << rangeLevels << " range and " << tournamentLevels << " tournament levels\n";
+    // A run begins on the loading screen: let it hand over to the menu first, as a player would.
+    Engine& e = runner.engine();
+    for (int i = 0; i < 10 * 60 && e.scenes().active().name() == scenes::Loading; ++i) runner.frames(1);
     int won = 0;
     for (int mode = 1; mode <= 2; ++mode)
         for (int level = 1; level <= (mode == 1 ? rangeLevels : tournamentLevels); ++level) {

@@ -115,7 +115,7 @@ void Runner::restart() {
 }
 
 bool Runner::openStartScene() {
-    const std::string& start = options_.start.empty() ? std::string(scenes::MainMenu) : options_.start;
+    const std::string& start = options_.start.empty() ? std::string(scenes::Loading) : options_.start;
     if (options_.level > 0 && (start == scenes::IndoorShooting || start == scenes::OutdoorShooting)) {
         // As the menu would hand the level over, after its first-start settings (else a new
         // store plays at volume 0).

@@ -15,7 +15,7 @@ namespace rs {
 
 struct RunnerOptions {
     std::string script;
-    std::string start;  // empty: the first scene there is
+    std::string start;  // empty: the first scene, "Loading"
     std::string prefs = ":memory:";
     std::string services;
     std::string dump;

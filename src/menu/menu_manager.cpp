@@ -9,6 +9,7 @@
 #include "core/scene_names.h"
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/scene_load.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -240,11 +241,7 @@ Routine MenuManager::LoadingScreen(std::string level) {
     co_await barFilled;
     asyncOperation = Engine::current().scenes().loadAsync(level);
     asyncOperation->allowSceneActivation = false;
-    for (;;) {
-        if (asyncOperation->isDone) co_return;
-        if (asyncOperation->progress >= 0.9f) asyncOperation->allowSceneActivation = true;
-        co_await nextFrame();
-    }
+    co_await activateWhenReady(asyncOperation);
 }
 
 void MenuManager::RightArrow() {

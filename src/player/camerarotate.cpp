@@ -5,12 +5,18 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/time.h"
+#include "player/aim_sensitivity.h"
 #include "player/angles.h"
 #include "player/playerrotate.h"
 
 namespace rs {
 
-void camerarotate::start() { originalRotation = transform().localRotation; }
+void camerarotate::start() {
+    float factor = storedSensitivityFactor();
+    normalSens *= factor;
+    aimSens *= factor;
+    originalRotation = transform().localRotation;
+}
 
 glm::quat camerarotate::targetRotation() const {
     return originalRotation * glm::angleAxis(glm::radians(rotationY), glm::vec3(-1, 0, 0));

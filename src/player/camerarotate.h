@@ -11,7 +11,7 @@ class camerarotate : public Behaviour {
 public:
     float rotationY = 0.f;  // positive looks up
     float minimumY = -70.f, maximumY = 70.f;
-    float normalSens = 6.f, aimSens = 2.f;
+    float normalSens = 6.f, aimSens = 2.f;  // degrees a unit of drag; scaled by the sensitivity setting at start
     float sensitivityY = 6.f;
     float idleSway = 0.01f;
     float smoothFactor = 2.f;

@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/time.h"
+#include "player/aim_sensitivity.h"
 #include "player/angles.h"
 
 namespace rs {
@@ -19,6 +20,9 @@ void playerrotate::start() {
             src->volume = volume;
             GunsPlayerSound.emplace_back(src);
         }
+    float factor = storedSensitivityFactor();
+    normalSens *= factor;
+    aimSens *= factor;
     originalRotation = transform().localRotation;
     instance = this;
 }

@@ -17,7 +17,7 @@ public:
     bool isAimCenter = false;
     float rotationX = 0.f;
     float minimumX = -360.f, maximumX = 360.f;
-    float normalSens = 6.f, aimSens = 2.f;
+    float normalSens = 6.f, aimSens = 2.f;  // degrees a unit of drag; scaled by the sensitivity setting at start
     float sensitivityX = 6.f;
     float smoothFactor = 2.f;
     glm::quat originalRotation{1, 0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
+#include "core/scene_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "kit/weapon_selector.h"
@@ -28,8 +29,9 @@ bool bootGame(Engine& engine, const std::string& startScene) {
         Log::error("no scene named \"" + startScene + "\"");
         return false;
     }
-    // The first scene carries the long-lived controllers; they move to the persistent scene.
-    bootLongLivedControllers(engine.scenes().active());
+    // The first scene carries the long-lived controllers itself; any other start boots them as it
+    // would. They move to the persistent scene.
+    if (startScene != scenes::Loading) bootLongLivedControllers(engine.scenes().active());
     return engine.scenes().openNow(startScene);
 }
 

@@ -4,8 +4,14 @@
 #include "ads/firebase_manager.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
+#include "menu/loading.h"
 #include "menu/menu_manager.h"
+#include "menu/music_sound_volume.h"
 #include "menu/on_level_select_game.h"
+#include "menu/panel_sliding_sound.h"
+#include "menu/set_volume.h"
+#include "menu/sound_setting.h"
+#include "menu/sound_setting_game_play.h"
 #include "player/audiance.h"
 #include "player/birds.h"
 #include "player/collision_score.h"
@@ -55,6 +61,12 @@ void registerScriptClasses() {
     ClassDB::add<waitAndDestroy>("waitAndDestroy");
     ClassDB::add<isTrigger>("isTrigger");
     ClassDB::add<CollisionScore>("CollisionScore");
+    ClassDB::add<Loading>("Loading");
+    ClassDB::add<SoundSetting>("SoundSetting");
+    ClassDB::add<MusicSoundVolume>("MusicSoundVolume");
+    ClassDB::add<SetVolume>("SetVolume");
+    ClassDB::add<SoundSettingGamePlay>("SoundSettingGamePlay");
+    ClassDB::add<PanelSlidingSound>("PanelSlidingSound");
 }
 
 }  // namespace rs

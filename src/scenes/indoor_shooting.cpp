@@ -3,6 +3,7 @@
 #include "engine/light.h"
 #include "engine/scene_manager.h"
 #include "kit/ladder.h"
+#include "menu/sound_setting_game_play.h"
 #include "player/lightflicker.h"
 #include "player/rotate.h"
 #include "scenes/layouts.h"
@@ -10,6 +11,7 @@
 #include "scenes/scenes.h"
 #include "scenes/shooting_scene.h"
 #include "shooting/game_manger_indoor.h"
+#include "shooting/raycastfire.h"
 
 namespace rs {
 
@@ -125,7 +127,9 @@ void buildIndoorShooting(Scene& scene) {
     level7->setActive(false);
     c->level7TemplateObject = level7;
 
-    buildShootingScene(scene, c, false);
+    auto parts = buildShootingScene(scene, c, false);
+    // The call-outs and the cheer follow the sound setting.
+    parts.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
 }
 
 }  // namespace rs

@@ -3,6 +3,7 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/mesh_renderer.h"
+#include "menu/sound_setting_game_play.h"
 #include "player/audiance.h"
 #include "player/birds.h"
 #include "scenes/layouts.h"
@@ -115,8 +116,12 @@ void buildOutdoorShooting(Scene& scene) {
         c->SpawnPoint.emplace_back(p);
 
     auto parts = buildShootingScene(scene, c, true);
+    // The call-outs and the cheer follow the sound setting, as does the audience below.
+    parts.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
 
-    parts.scoring->audiance = buildAudience(scene);
+    GameObject* audience = buildAudience(scene);
+    audience->addComponent<SoundSettingGamePlay>();
+    parts.scoring->audiance = audience;
     buildBirds(scene);
 }
 

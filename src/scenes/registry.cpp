@@ -7,6 +7,7 @@
 namespace rs {
 
 void registerAllScenes(SceneManager& sm) {
+    sm.registerBuilder(scenes::Loading, &buildLoading);
     sm.registerBuilder(scenes::MainMenu, &buildMainMenu);
     sm.registerBuilder(scenes::IndoorShooting, &buildIndoorShooting);
     sm.registerBuilder(scenes::OutdoorShooting, &buildOutdoorShooting);

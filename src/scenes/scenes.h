@@ -6,6 +6,7 @@ namespace rs {
 class Scene;
 class SceneManager;
 
+void buildLoading(Scene& scene);
 void buildIndoorShooting(Scene& scene);
 void buildOutdoorShooting(Scene& scene);
 void buildMainMenu(Scene& scene);

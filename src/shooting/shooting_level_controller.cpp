@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
+#include "engine/scene_load.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -230,11 +231,7 @@ Routine ShootingLevelController::LoadingScreen(std::string level) {
     if (raycastfire::instance) raycastfire::instance->ConfetiDestroy();
     asyncOperation = Engine::current().scenes().loadAsync(level);
     asyncOperation->allowSceneActivation = false;
-    for (;;) {
-        if (asyncOperation->isDone) co_return;
-        if (asyncOperation->progress >= 0.9f) asyncOperation->allowSceneActivation = true;
-        co_await nextFrame();
-    }
+    co_await activateWhenReady(asyncOperation);
 }
 
 void ShootingLevelController::leave(const LeaveDef& def) {

@@ -1,6 +1,9 @@
 // Checks a client screenshot: not blank, text where a text should be, a panel where a panel
 // should be. Regions are in 1920x1080 reference pixels (origin bottom left), as the UI lays out.
 //   check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]
+//                         [--busy X Y W H]... [--flat X Y W H]...
+// --busy: a picture is there (many colours, not the background); --flat: one flat colour (what a
+// list clips away, the background).
 #include <png.h>
 
 #include <cmath>
@@ -48,6 +51,16 @@ Box toImage(const Image& img, double cx, double cy, double w, double h) {
     return b;
 }
 
+int coloursIn(const Image& img, const Box& b) {
+    std::set<int> c;
+    for (int y = b.y0; y < b.y1; ++y)
+        for (int x = b.x0; x < b.x1; ++x) {
+            const unsigned char* q = img.at(x, y);
+            c.insert((q[0] >> 3) << 10 | (q[1] >> 3) << 5 | q[2] >> 3);
+        }
+    return static_cast<int>(c.size());
+}
+
 double luma(const unsigned char* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
 
 template <class F>
@@ -76,7 +89,8 @@ void check(bool ok, const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]\n";
+        std::cerr << "usage: check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]"
+                     " [--busy X Y W H] [--flat X Y W H]\n";
         return 2;
     }
     Image img;
@@ -89,6 +103,11 @@ int main(int argc, char** argv) {
     bool text = false, panel = false;
     double t[4] = {}, p[4] = {};
     std::string against;
+    struct Region {
+        bool busy;
+        double r[4];
+    };
+    std::vector<Region> regions;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
         auto num = [&](double& v) {
@@ -105,6 +124,10 @@ int main(int argc, char** argv) {
         } else if (a == "--panel") {
             panel = true;
             for (double& v : p) num(v);
+        } else if (a == "--busy" || a == "--flat") {
+            Region r{a == "--busy", {}};
+            for (double& v : r.r) num(v);
+            regions.push_back(r);
         } else if (a == "--against" && i + 1 < argc) {
             against = argv[++i];
         } else {
@@ -145,6 +168,12 @@ int main(int argc, char** argv) {
             check(out - in > 15, std::string(side < 0 ? "left" : "right") + " edge: inside " + std::to_string(in) +
                                      ", outside " + std::to_string(out));
         }
+    }
+    for (const Region& r : regions) {
+        int n = coloursIn(img, toImage(img, r.r[0], r.r[1], r.r[2], r.r[3]));
+        std::string where = std::to_string(static_cast<int>(r.r[0])) + "," + std::to_string(static_cast<int>(r.r[1]));
+        if (r.busy) check(n >= 3, "a picture at " + where + ": " + std::to_string(n) + " colours");
+        else check(n <= 2, "nothing drawn at " + where + ": " + std::to_string(n) + " colours");
     }
     return failures ? 1 : 0;
 }

@@ -7,7 +7,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 export LIBGL_ALWAYS_SOFTWARE=1
 play() {
-  xvfb-run -a -s "-screen 0 1280x720x24" "$ringshot" --start IndoorShooting --level 1 --prefs :memory: --quiet \
+  "$(dirname "$0")/xvfb.sh" "$ringshot" --start IndoorShooting --level 1 --prefs :memory: --quiet \
     --script "$dir/range_to_panel.txt" "$@"
 }
 play --screenshot "$out/mid_level.png" --frames 60
