@@ -12,6 +12,7 @@ import argparse
 import json
 import os
 import random
+import shutil
 import signal
 import sqlite3
 import subprocess
@@ -85,7 +86,9 @@ def play_script(values):
         return max(1, min(15, v if isinstance(v, int) else 1))
 
     u1, u2 = unlocked("LevelUnlock1"), unlocked("LevelUnlock2")
-    lines = ["frames 1", "call MenuManager.GiveFreeCash 900", "call MenuManager.GiveFreeGems 15",
+    # The game starts as a player starts it: the first scene loads the menu.
+    menu = ["until scene MainMenu timeout 15", "frames 1"]
+    lines = menu + ["call MenuManager.GiveFreeCash 900", "call MenuManager.GiveFreeGems 15",
              "click Play", "click IndoorMode", f"click ShootingLevel{u1}",
              "until scene IndoorShooting timeout 5", "frames 2"]
     if u1 in (3, 8):  # robots and dogs, no rings: the rewarded skip
@@ -94,11 +97,11 @@ def play_script(values):
     else:
         lines += ["shoot 15", "shoot 15", "shoot 15", "until active LevelCompletePanel timeout 4",
                   "click LevelCompletePanel/Next"]
-    lines += ["until scene MainMenu timeout 8", "restart", "frames 1",
+    lines += ["until scene MainMenu timeout 8", "restart"] + menu + [
               "click Play", "click TournamentMode", f"click ShootingLevel{u2}",
               "until scene OutdoorShooting timeout 5", "frames 2",
               "shoot 15", "shoot 15", "shoot 15", "until active LevelCompletePanel timeout 4",
-              "click LevelCompletePanel/Next", "until scene MainMenu timeout 8", "restart", "frames 1"]
+              "click LevelCompletePanel/Next", "until scene MainMenu timeout 8", "restart"] + menu
     gun = random.choice(["CQ16Button", "CarbineButton", "SniperButton", "RevolverButton"])
     lines += ["click GunShop", f"click {gun}", "click SelectWeaponBtn", "click SelectWeaponBtn",
               "click GunShopPage/Back", "frames 1"]
@@ -120,8 +123,12 @@ def main():
     trace = os.path.join(work, "trace.jsonl")
     script = os.path.join(work, "play.txt")
     opencheck = os.path.join(work, "open.txt")
+    # A copy, so that a rebuild during a long series does not change the game under it.
+    binary = os.path.join(work, "ringshot")
+    shutil.copy2(args.binary, binary)
+    args.binary = binary
     with open(opencheck, "w") as f:
-        f.write("frames 2\nexpect scene MainMenu\n")
+        f.write("until scene MainMenu timeout 15\nframes 2\n")
 
     # How long one round takes, so that kills fall anywhere in it.
     with open(script, "w") as f:
@@ -192,6 +199,8 @@ def main():
             for n in aside:
                 os.remove(os.path.join(work, n))
         _, before, _ = read_store(store)
+        if (trial + 1) % 100 == 0:
+            print(f"{trial + 1} trials, largest loss so far {largest_loss}", flush=True)
         if not ok and os.environ.get("TRIALS_KEEP"):
             print(f"kept {work}")
             return 1

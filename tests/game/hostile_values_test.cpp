@@ -1,4 +1,5 @@
-// Every stored key, set to each hostile value in turn, through each scene's main operations:
+// Every stored key, set to each hostile value in turn, through each scene's main operations (the
+// first scene's load into the menu included):
 // shoot, buy, skip, next, restart, rewards. The verdict is the absence of a crash, a hang (ctest's
 // timeout) or a sanitizer report (the sanitizer build aborts on one). One scene per test, so each
 // runs in its own process.
@@ -193,6 +194,16 @@ protected:
     std::ostringstream out_;
     std::unique_ptr<Runner> runner_;
 };
+
+TEST_F(HostileValues, Loading) {
+    everyKeyAndValue("Loading", [this] {
+        for (int f = 0; f < 600 && !MenuManager::instance; ++f) {
+            if (f == 300) click("StartBtn");
+            runner_->frames(1);
+        }
+        playMenu();
+    });
+}
 
 TEST_F(HostileValues, MainMenu) {
     everyKeyAndValue("MainMenu", [this] { playMenu(); });
