@@ -35,6 +35,16 @@ void clearDir(const std::filesystem::path& dir) {
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
 }
 
+size_t setAside(const std::filesystem::path& dir) {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos || name.find(".foreign-") != std::string::npos) ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,8 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.setString("Cannon1Btn", "Cannon1Btn1");
         store.commit();
     }
-    // Reopen what was written: a file the store accepted and wrote must open again as good.
+    // A file the store kept and wrote into must open again as good: count what was set aside.
+    const size_t asideBefore = setAside(workDir());
     { rs::PrefsStore again(file.string()); }
+    if (setAside(workDir()) != asideBefore) __builtin_trap();
     clearDir(workDir());
     rs::Log::clear();
     return 0;

@@ -46,11 +46,14 @@ const char* const kKeys[] = {
 struct RawNaN {};  // a float row whose value NaN became in the file (SQLite keeps it as NULL)
 using Hostile = std::variant<int, float, std::string, RawNaN>;
 
+Hostile ofAnotherType(const std::string& key) {
+    if (key == "Cannon1Btn") return 1;
+    if (key == keys::Music || key == keys::Sound || key == keys::Senstivity) return 7;
+    return 2.5f;
+}
+
 std::vector<Hostile> hostileValues(const std::string& key) {
-    const bool isFloat = key == keys::Music || key == keys::Sound || key == keys::Senstivity;
-    Hostile otherType = isFloat ? Hostile(7) : Hostile(2.5f);
-    if (key == "Cannon1Btn") otherType = 1;
-    return {INT_MIN, -1, 0, 1, INT_MAX, 1e30f, RawNaN{}, std::string(100 * 1024, 'x'), otherType};
+    return {INT_MIN, -1, 0, 1, INT_MAX, 1e30f, RawNaN{}, std::string(100 * 1024, 'x'), ofAnotherType(key)};
 }
 
 std::string describe(const std::string& key, const Hostile& v) {
