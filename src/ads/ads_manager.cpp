@@ -68,6 +68,15 @@ void AdsManager::HideFacebookBanner() {
     isFbBannerShowing = false;
 }
 bool AdsManager::IsFacebookBannerShowing() { return isFbBannerShowing; }
+Routine AdsManager::ChangeBannerPosition(AdPosition position) {
+    Ref<AdsManager> self(this);
+    WaitUntil loaded = waitUntil([self] { return !self || self->isBannerLoaded; });
+    co_await loaded;
+    if (!self) co_return;
+    self->selectedBannerPosition = position;
+    count("ChangeBannerPosition");
+}
+
 void AdsManager::SaveDate() { count("SaveDate"); }
 void AdsManager::DestroyAppOpenAd() { count("DestroyAppOpenAd"); }
 
@@ -98,7 +107,9 @@ void AdsManager::bind(ClassBinder<AdsManager>& b) {
         .staticField("isAdsRemovedByReward", &isAdsRemovedByReward)
         .field("isMediumBannerLoaded", &AdsManager::isMediumBannerLoaded)
         .field("isFbBannerShowing", &AdsManager::isFbBannerShowing)
-        .field("currentRewardAdType", &AdsManager::currentRewardAdType);
+        .field("currentRewardAdType", &AdsManager::currentRewardAdType)
+        .field("isBannerLoaded", &AdsManager::isBannerLoaded)
+        .field("selectedBannerPosition", &AdsManager::selectedBannerPosition);
 }
 
 }  // namespace rs

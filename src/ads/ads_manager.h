@@ -5,8 +5,15 @@
 #include "engine/bindings.h"
 #include "engine/behaviour.h"
 #include "engine/ref.h"
+#include "engine/routine.h"
 
 namespace rs {
+
+// Where the normal and the adaptive banner sit (AdMob's positions).
+enum class AdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+constexpr std::array<std::string_view, 7> enumNames(AdPosition) {
+    return {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"};
+}
 
 class AdsManager : public Behaviour {
 public:
@@ -20,6 +27,8 @@ public:
     bool isMediumBannerLoaded = false;
     bool isFbBannerShowing = false;
     RewardAdType currentRewardAdType = RewardAdType::FixedCoins;
+    bool isBannerLoaded = false;  // the normal banner; no network loads it yet
+    AdPosition selectedBannerPosition = AdPosition::Top;
 
     void awake() override;
     void update() override;
@@ -44,6 +53,9 @@ public:
     void ShowFacebookBanner();
     void HideFacebookBanner();
     bool IsFacebookBannerShowing();
+    // A routine the caller starts (it ends with the caller's object): once the normal banner has
+    // loaded, the banner moves to `position`.
+    Routine ChangeBannerPosition(AdPosition position);
     void SaveDate();
     void DestroyAppOpenAd();
 

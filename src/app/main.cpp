@@ -3,10 +3,12 @@
 #include <cmath>
 #include <iostream>
 
+#include "cannon/cannon_levels.h"
 #include "core/content.h"
 #include "core/scene_names.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "headless/balance.h"
 #include "headless/runner.h"
 #ifdef RINGSHOT_CLIENT
 #include "app/desktop.h"
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "random seed");
     app.add_option("--dump", opt.dump, "write the state document here at the end")->check(kNonEmpty);
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time")->check(kSeconds);
-    app.add_option("--level", opt.level, "with --start IndoorShooting or OutdoorShooting: the level to play");
+    app.add_option("--level", opt.level, "with --start IndoorShooting, OutdoorShooting or CanonShooting: the level to play");
     app.add_option("--commit-trace", opt.commitTrace, "append each store commit's values to this file (kill trials)")
         ->check(kNonEmpty);
     app.add_flag("--quiet", quiet, "do not echo the debug log");
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
     app.add_option("--width", width, "window width")->check(CLI::Range(160, 16384));
     app.add_option("--height", height, "window height")->check(CLI::Range(90, 16384));
     app.add_flag("--fullscreen", fullscreen, "window: start full screen (F11 toggles)");
+    int balanceLevel = 0, balanceRuns = 40;
+    float balanceNoise = 28.f;
+    app.add_option("--balance", balanceLevel, "headless: play both stands of this cannon level many times, CSV out")
+        ->check(CLI::Range(1, 30));
+    app.add_option("--runs", balanceRuns, "with --balance: runs per stand")->check(CLI::Range(1, 100000));
+    app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")->check(CLI::Range(0.f, 500.f));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -81,6 +89,12 @@ int main(int argc, char** argv) {
         return rs::kExitScriptError;
     }
     rs::Content::set(*content);
+    auto cannon = rs::CannonLevels::load(rs::CannonLevels::defaultPath(), error);
+    if (!cannon) {
+        std::cerr << "cannot start: " << error << "\n";
+        return rs::kExitScriptError;
+    }
+    rs::CannonLevels::set(*cannon);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
     bool wantsWindow = !screenshot.empty() || frames > 0;
     if (headless && wantsWindow) {
@@ -112,5 +126,10 @@ int main(int argc, char** argv) {
     if (!headless) std::cout << "no desktop client in this build: running headless\n";
 #endif
     rs::Runner runner(opt, std::cout);
+    if (balanceLevel > 0) {
+        runner.boot();
+        if (!runner.openStartScene()) return rs::kExitScriptError;
+        return rs::runBalance(runner, balanceLevel, balanceRuns, opt.seed, balanceNoise, std::cout);
+    }
     return runner.run();
 }

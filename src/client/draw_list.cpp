@@ -399,6 +399,12 @@ glm::mat4 DrawListBuilder::wobbleFor(const GameObject* g, double now) const {
     for (const GameObject* a = g; a; a = a->parent()) {
         const Animator* anim = a->getComponent<Animator>();
         if (!anim) continue;
+        // The cannon's shot: the barrel kicks back and eases home.
+        float shot = static_cast<float>(now - triggerStarted(anim, "FireInTheHole"));
+        if (shot >= 0.f && shot < kRecoilSeconds) {
+            float k = shot < 0.06f ? shot / 0.06f : 1.f - (shot - 0.06f) / (kRecoilSeconds - 0.06f);
+            return glm::translate(glm::mat4(1.f), -a->transform.forward() * (kRecoilMetres * k));
+        }
         float t = static_cast<float>(now - triggerStarted(anim, "Hit"));
         if (t < 0.f || t >= kWobbleSeconds) continue;
         // A few swings about the stand's foot, dying away.

@@ -100,6 +100,8 @@ public:
     static constexpr float kDecalFade = 1.f;       // last seconds of an impact mark
     static constexpr float kWobbleSeconds = 0.7f;  // a stand shaking after "Hit"
     static constexpr float kWobbleDegrees = 9.f;   // its first swing
+    static constexpr float kRecoilSeconds = 0.35f;  // the cannon kicked back by "FireInTheHole"
+    static constexpr float kRecoilMetres = 0.3f;
 
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;

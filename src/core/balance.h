@@ -13,9 +13,9 @@ inline int addToBalance(int balance, long long amount) {
     return static_cast<int>(std::clamp(sum, 0LL, static_cast<long long>(INT_MAX)));
 }
 
-inline int addToCounter(int counter, long long amount) {
-    long long sum = static_cast<long long>(counter) + amount;
-    return static_cast<int>(std::clamp(sum, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+inline int addSaturated(int a, int b) {
+    long long s = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp(s, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 }  // namespace rs

@@ -5,7 +5,9 @@
 #include "core/scene_names.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "headless/cannon_bot.h"
 #include "headless/runner.h"
+#include "cannon/touch_screen_test.h"
 #include "kit/weapon_selector.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
@@ -64,10 +66,33 @@ void leaveForMenu(Runner& runner, int mode) {
         GameManagerOutdoor::Instance->NextLevelMainMenu();
     for (int i = 0; i < 10 * 60 && e.scenes().active().name() != scenes::MainMenu; ++i) runner.frames(1);
 }
+
+// Both stands of a cannon level, then the way back to the menu; a careful aim (no noise).
+bool playCannonLevel(Runner& runner, int level, std::ostream& out) {
+    Engine& e = runner.engine();
+    e.prefs().setInt(keys::LevelUnlock, std::max(level, e.prefs().getInt(keys::LevelUnlock)));
+    std::mt19937 rng(static_cast<uint32_t>(level));
+    StandOutcome first = playCannonStand(runner, level, 0, {}, rng);
+    out << "cannon level " << level << " first stand: " << (first.won ? "won" : "lost") << " with " << first.knocked
+        << " down, " << first.ballsUsed << " balls, " << first.stars << " stars\n";
+    if (!first.won || !TouchScreenTest::Instance) return false;
+    TouchScreenTest::Instance->Next();
+    runner.frames(61);
+    StandOutcome second = playOpenStand(runner, {}, rng);
+    out << "cannon level " << level << " second stand: " << (second.won ? "won" : "lost") << " with "
+        << second.knocked << " down, " << second.ballsUsed << " balls, " << second.stars << " stars; gems "
+        << e.prefs().getInt(keys::Gems) << "\n";
+    bool ok = second.won;
+    if (!ok || !TouchScreenTest::Instance) return false;
+    TouchScreenTest::Instance->Next();
+    for (int i = 0; i < 10 * 60 && e.scenes().active().name() != scenes::MainMenu; ++i) runner.frames(1);
+    return e.scenes().active().name() == scenes::MainMenu;
+}
 }  // namespace
 
-int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLevels) {
-    out << "bot: playing " << rangeLevels << " range and " << tournamentLevels << " tournament levels\n";
+int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLevels, int cannonLevels) {
+    out << "bot: playing " << rangeLevels << " range, " << tournamentLevels << " tournament and " << cannonLevels
+        << " cannon levels\n";
     // A run begins on the loading screen: let it hand over to the menu first, as a player would.
     Engine& e = runner.engine();
     for (int i = 0; i < 10 * 60 && e.scenes().active().name() == scenes::Loading; ++i) runner.frames(1);
@@ -81,8 +106,10 @@ int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLev
             }
             if (runner.exceededTime() || Runner::gameQuit()) return kExitOk;
         }
-    out << "bot: won " << won << " of " << rangeLevels + tournamentLevels << " levels\n";
-    return won == rangeLevels + tournamentLevels ? kExitOk : kExitExpectFailed;
+    for (int level = 1; level <= cannonLevels && !runner.exceededTime(); ++level) won += playCannonLevel(runner, level, out);
+    int all = rangeLevels + tournamentLevels + cannonLevels;
+    out << "bot: won " << won << " of " << all << " levels\n";
+    return won == all ? kExitOk : kExitExpectFailed;
 }
 
 }  // namespace rs

@@ -208,7 +208,8 @@ int Runner::cmdShoot(const ScriptLine& line) {
 }
 
 int Runner::cmdFireAt(const ScriptLine& line) {
-    return scriptError(line, "fire-at needs the cannon mode, which is not built yet");
+    fireAt(line.words[1]);  // a tap on nothing is legal in this mode: it advances a frame
+    return -1;
 }
 
 int Runner::cmdNet(const ScriptLine& line) {

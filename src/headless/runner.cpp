@@ -19,6 +19,7 @@
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
+#include "headless/cannon_aim.h"
 #include "headless/state_dump.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
@@ -105,6 +106,20 @@ bool Runner::shoot(const std::string& what) {
     return true;
 }
 
+bool Runner::fireAt(const std::string& what, glm::vec2 offset) {
+    std::optional<glm::vec2> at = screenPointOfNearest(engine_->scenes(), what);
+    if (!at) {
+        Log::info("fire-at: no " + what + " in play");
+        frames(1);  // a tap on nothing is legal in this mode
+        return false;
+    }
+    glm::vec2 p = *at + offset;
+    queueInput([p] { Input::setPointer(p, true); });
+    queueInput([p] { Input::setPointer(p, false); }, 1);
+    frames(2);
+    return true;
+}
+
 void Runner::restart() {
     std::unique_ptr<PrefsStore> store = engine_->releasePrefs();
     engine_.reset();
@@ -124,6 +139,11 @@ bool Runner::openStartScene() {
         engine_->prefs().setInt(range ? keys::Level1 : keys::Level2, options_.level);
         engine_->prefs().setInt(keys::OpenSceneNumber, range ? 1 : 2);
         engine_->prefs().setInt(keys::playerScore, 0);
+    }
+    if (options_.level > 0 && start == scenes::CanonShooting) {
+        applyFirstRunSettings();
+        engine_->prefs().setInt(keys::Level, options_.level);
+        engine_->prefs().setInt(keys::OpenSceneNumber, 0);
     }
     return bootGame(*engine_, start);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <glm/glm.hpp>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ struct RunnerOptions {
     std::string dump;
     uint32_t seed = 1;
     double maxSeconds = 0;  // 0: no limit
-    int level = 0;          // with a shooting --start: the level to play (0: as stored)
+    int level = 0;          // with a level scene as --start: the level to play (0: as stored)
     std::string commitTrace;  // kill trials: each commit's values, appended before it is written
 };
 
@@ -53,6 +54,9 @@ public:
     void queueInput(std::function<void()> fn, size_t delayFrames = 0);
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
     bool shoot(const std::string& what);
+    // Cannon mode: touches the screen where the nearest `what` still in play appears (shifted by
+    // offset pixels); with none, logs it and advances one frame. Advances two frames otherwise.
+    bool fireAt(const std::string& what, glm::vec2 offset = {0.f, 0.f});
     bool exceededTime() const;
     // The game asked to quit (or the window was closed): no further frame runs.
     static bool gameQuit();
@@ -110,7 +114,7 @@ private:
     FrontEndHooks frontEnd_;
 };
 
-// Without a script: plays a few range and tournament levels and tells what happens.
-int runBot(Runner& runner, std::ostream& out, int rangeLevels = 3, int tournamentLevels = 2);
+// Without a script: plays a few range, tournament and cannon levels and tells what happens.
+int runBot(Runner& runner, std::ostream& out, int rangeLevels = 3, int tournamentLevels = 2, int cannonLevels = 2);
 
 }  // namespace rs

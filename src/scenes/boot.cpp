@@ -2,6 +2,8 @@
 
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
+#include "cannon/knock_counter.h"
+#include "cannon/touch_screen_test.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -20,6 +22,10 @@ void resetGameStatics() {
     raycastfire::instance.reset();
     raycastfire::isAdsIndoor = false;
     raycastfire::isAdsTournament = false;
+    TouchScreenTest::Instance.reset();
+    TouchScreenTest::index = 0;
+    TouchScreenTest::isShowADs = false;
+    KnockCounter::instance.reset();
 }
 
 bool bootGame(Engine& engine, const std::string& startScene) {

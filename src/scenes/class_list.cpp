@@ -2,6 +2,14 @@
 // operations and fields in its bind(); this list only makes them known.
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
+#include "cannon/fire_ball_script.h"
+#include "cannon/index_provider.h"
+#include "cannon/knock_counter.h"
+#include "cannon/makepieces.h"
+#include "cannon/pieces_explode.h"
+#include "cannon/remove_bounce.h"
+#include "cannon/tnt_bomb.h"
+#include "cannon/touch_screen_test.h"
 #include "engine/bindings.h"
 #include "kit/weapon_selector.h"
 #include "menu/loading.h"
@@ -67,6 +75,14 @@ void registerScriptClasses() {
     ClassDB::add<SetVolume>("SetVolume");
     ClassDB::add<SoundSettingGamePlay>("SoundSettingGamePlay");
     ClassDB::add<PanelSlidingSound>("PanelSlidingSound");
+    ClassDB::add<TouchScreenTest>("TouchScreenTest");
+    ClassDB::add<KnockCounter>("KnockCounter");
+    ClassDB::add<IndexProvider>("IndexProvider");
+    ClassDB::add<FireBallScript>("FireBallScript");
+    ClassDB::add<Makepieces>("Makepieces");
+    ClassDB::add<PiecesExplode>("PiecesExplode");
+    ClassDB::add<TnTBomb>("TnTBomb");
+    ClassDB::add<RemoveBounce>("RemoveBounce");
 }
 
 }  // namespace rs

@@ -11,7 +11,7 @@ void registerAllScenes(SceneManager& sm) {
     sm.registerBuilder(scenes::MainMenu, &buildMainMenu);
     sm.registerBuilder(scenes::IndoorShooting, &buildIndoorShooting);
     sm.registerBuilder(scenes::OutdoorShooting, &buildOutdoorShooting);
-    sm.registerBuilder(scenes::CanonShooting, &buildCanonShootingPlaceholder);
+    sm.registerBuilder(scenes::CanonShooting, &buildCanonShooting);
 }
 
 void bootLongLivedControllers(Scene& scene) {

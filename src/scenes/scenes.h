@@ -10,7 +10,7 @@ void buildLoading(Scene& scene);
 void buildIndoorShooting(Scene& scene);
 void buildOutdoorShooting(Scene& scene);
 void buildMainMenu(Scene& scene);
-void buildCanonShootingPlaceholder(Scene& scene);
+void buildCanonShooting(Scene& scene);
 void registerAllScenes(SceneManager& scenes);
 // Makes every class that scripts may call or set known to the ClassDB (class_list.cpp).
 void registerScriptClasses();

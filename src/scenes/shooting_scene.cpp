@@ -16,9 +16,9 @@
 #include "scenes/scene_kit.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
-#include "shooting/level_comp_enable.h"
+#include "ads/level_comp_enable.h"
 #include "shooting/level_event_manager.h"
-#include "shooting/level_fail_enable.h"
+#include "ads/level_fail_enable.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {

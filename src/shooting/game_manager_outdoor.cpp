@@ -110,8 +110,8 @@ void GameManagerOutdoor::NextLevelMainMenu() {
     state = LevelPlayState::Won;
     // The tournament moves the stored level on as well.
     if (level() == Prefs::getInt(keys::LevelUnlock2)) {
-        Prefs::setInt(keys::Level2, addToCounter(Prefs::getInt(keys::Level2), 1));
-        Prefs::setInt(keys::LevelUnlock2, addToCounter(Prefs::getInt(keys::LevelUnlock2), 1));
+        Prefs::setInt(keys::Level2, addSaturated(Prefs::getInt(keys::Level2), 1));
+        Prefs::setInt(keys::LevelUnlock2, addSaturated(Prefs::getInt(keys::LevelUnlock2), 1));
     }
     Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
     hideLevelComplete();
@@ -120,7 +120,7 @@ void GameManagerOutdoor::NextLevelMainMenu() {
 
 void GameManagerOutdoor::skiplevel() {
     ++deaths;
-    Prefs::setInt(keys::Level2, addToCounter(Prefs::getInt(keys::Level2), 1));
+    Prefs::setInt(keys::Level2, addSaturated(Prefs::getInt(keys::Level2), 1));
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
@@ -128,7 +128,7 @@ void GameManagerOutdoor::skiplevel() {
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     // Skipping from a won top level unlocks one more before the unconditional step.
     unlockNextIfWonAtTop();
-    Prefs::setInt(keys::LevelUnlock2, addToCounter(Prefs::getInt(keys::LevelUnlock2), 1));
+    Prefs::setInt(keys::LevelUnlock2, addSaturated(Prefs::getInt(keys::LevelUnlock2), 1));
     leave({.scene = scenes::OutdoorShooting});
 }
 

@@ -171,7 +171,7 @@ void GameMangerIndoor::NextLevelMainMenu() {
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     state = LevelPlayState::Won;
     if (level() == Prefs::getInt(keys::LevelUnlock1))
-        Prefs::setInt(keys::LevelUnlock1, addToCounter(Prefs::getInt(keys::LevelUnlock1), 1));
+        Prefs::setInt(keys::LevelUnlock1, addSaturated(Prefs::getInt(keys::LevelUnlock1), 1));
     Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
     hideLevelComplete();
     leave({.scene = scenes::MainMenu, .barAdFreeAware = kMode.nextLevelBarAdFreeAware});
@@ -179,14 +179,14 @@ void GameMangerIndoor::NextLevelMainMenu() {
 
 void GameMangerIndoor::skiplevel() {
     ++deaths;
-    Prefs::setInt(keys::Level1, addToCounter(Prefs::getInt(keys::Level1), 1));
+    Prefs::setInt(keys::Level1, addSaturated(Prefs::getInt(keys::Level1), 1));
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    Prefs::setInt(keys::LevelUnlock1, addToCounter(Prefs::getInt(keys::LevelUnlock1), 1));
+    Prefs::setInt(keys::LevelUnlock1, addSaturated(Prefs::getInt(keys::LevelUnlock1), 1));
     leave({.scene = scenes::IndoorShooting});
 }
 

@@ -165,7 +165,7 @@ void raycastfire::TargetHitAnim(int score) {
     invoke("ShowHitScore", 0.2f, [this] { ShowHitScore(); });
     GameObject* hitObject = hit.gameObject();
     placeEffect(impactnormal, hitObject);
-    if (score != 0) Prefs::setInt(keys::playerScore, addToCounter(Prefs::getInt(keys::playerScore), score));
+    if (score != 0) Prefs::setInt(keys::playerScore, addSaturated(Prefs::getInt(keys::playerScore), score));
     if (scoreText) scoreText->text = std::to_string(Prefs::getInt(keys::playerScore));
     // Targets react to being hit (they come with the scenery); no receiver is fine.
     if (hitObject) hitObject->sendMessage("TargetHitByPlayer");

@@ -8,6 +8,7 @@
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
+#include "core/clock_text.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
@@ -17,7 +18,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
-#include "shooting/level_comp_enable.h"
+#include "ads/level_comp_enable.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -30,13 +31,7 @@ std::string ShootingLevelController::eventWithLevel(const char* name) const {
     return event;
 }
 
-std::string ShootingLevelController::clockText(float secondsLeft) {
-    long whole = std::lround(secondsLeft);  // halves away from zero
-    if (whole < 0) whole = 0;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02ld:%02ld", whole / 60, whole % 60);
-    return buf;
-}
+std::string ShootingLevelController::clockText(float secondsLeft) { return rs::clockText(secondsLeft); }
 
 void ShootingLevelController::adaptiveBarStep(bool adFreeAware) { rs::adaptiveBarStep(bannerAdBar.get(), adFreeAware); }
 
@@ -247,7 +242,7 @@ void ShootingLevelController::BackToMainMenu() {
 
 void ShootingLevelController::unlockNextIfWonAtTop() {
     if (levelCompleteShown() && level() == Prefs::getInt(mode_.unlockKey))
-        Prefs::setInt(mode_.unlockKey, addToCounter(Prefs::getInt(mode_.unlockKey), 1));
+        Prefs::setInt(mode_.unlockKey, addSaturated(Prefs::getInt(mode_.unlockKey), 1));
 }
 
 void ShootingLevelController::hideLevelComplete() {

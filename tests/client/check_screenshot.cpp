@@ -4,6 +4,7 @@
 //                         [--busy X Y W H]... [--flat X Y W H]...
 // --busy: a picture is there (many colours, not the background); --flat: one flat colour (what a
 // list clips away, the background).
+//                         [--changed X Y W H --against OTHER]  (the scene moved there)
 #include <png.h>
 
 #include <cmath>
@@ -90,7 +91,7 @@ void check(bool ok, const std::string& what) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]"
-                     " [--busy X Y W H] [--flat X Y W H]\n";
+                     " [--busy X Y W H] [--flat X Y W H] [--changed X Y W H --against OTHER]\n";
         return 2;
     }
     Image img;
@@ -100,8 +101,8 @@ int main(int argc, char** argv) {
     }
     std::cout << argv[1] << ": " << img.w << "x" << img.h << "\n";
     int minColours = 32;
-    bool text = false, panel = false;
-    double t[4] = {}, p[4] = {};
+    bool text = false, panel = false, changed = false;
+    double t[4] = {}, p[4] = {}, c[4] = {};
     std::string against;
     struct Region {
         bool busy;
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
             Region r{a == "--busy", {}};
             for (double& v : r.r) num(v);
             regions.push_back(r);
+        } else if (a == "--changed") {
+            changed = true;
+            for (double& v : c) num(v);
         } else if (a == "--against" && i + 1 < argc) {
             against = argv[++i];
         } else {
@@ -174,6 +178,22 @@ int main(int argc, char** argv) {
         std::string where = std::to_string(static_cast<int>(r.r[0])) + "," + std::to_string(static_cast<int>(r.r[1]));
         if (r.busy) check(n >= 3, "a picture at " + where + ": " + std::to_string(n) + " colours");
         else check(n <= 2, "nothing drawn at " + where + ": " + std::to_string(n) + " colours");
+    }
+    if (changed) {
+        Image other;
+        if (against.empty() || !load(against, other) || other.w != img.w || other.h != img.h) {
+            std::cerr << "--changed needs --against a screenshot of the same size\n";
+            return 2;
+        }
+        Box b = toImage(img, c[0], c[1], c[2], c[3]);
+        long n = 0, moved = 0;
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x, ++n) {
+                const unsigned char *q = img.at(x, y), *r = other.at(x, y);
+                moved += std::abs(q[0] - r[0]) + std::abs(q[1] - r[1]) + std::abs(q[2] - r[2]) > 40;
+            }
+        double f = n ? static_cast<double>(moved) / n : 0.0;
+        check(f > 0.01, "region changed against the other screenshot: " + std::to_string(f * 100) + "% of its pixels");
     }
     return failures ? 1 : 0;
 }

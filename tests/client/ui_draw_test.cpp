@@ -310,6 +310,25 @@ TEST_F(Screen, StandWobblesAfterHitThenRests) {
     for (size_t i = 0; i < rest.size(); ++i) EXPECT_LT(glm::distance(later[i], rest[i]), 1e-5f);
 }
 
+TEST_F(Screen, CannonKicksBackOnItsShotThenReturns) {
+    GameObject* cam = scene().createObject("MainCamera");
+    cam->addComponent<Camera>()->isMain = true;
+    kit::SolidDef barrel;
+    barrel.name = "Canon";
+    barrel.position = {0, 1, 5};
+    GameObject* canon = kit::solid(scene(), nullptr, barrel);
+    auto* anim = canon->addComponent<Animator>();
+    auto z = [&](double now) {
+        build(now);
+        return list.opaque.at(0).model[3].z;
+    };
+    float rest = z(0);
+    anim->setTrigger("FireInTheHole");
+    EXPECT_FLOAT_EQ(z(1.0), rest);  // the trigger is seen here
+    EXPECT_LT(z(1.06), rest - 0.2f) << "kicked back, against its forward";
+    EXPECT_FLOAT_EQ(z(1.0 + DrawListBuilder::kRecoilSeconds + 0.01), rest);
+}
+
 TEST_F(Screen, DissolveValueReachesTheShaderAndMinusOneIsGone) {
     kit::SolidDef crate;
     crate.name = "Crate";

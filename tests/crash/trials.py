@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Kill trials: the game plays headless on one store file (range and tournament levels through the
-menu, gun and cannon purchases) and is killed with SIGKILL at a random moment. After each kill the
+"""Kill trials: the game plays headless on one store file (range, tournament and cannon levels
+through the menu, gun and cannon purchases) and is killed with SIGKILL at a random moment. After each kill the
 store must pass SQLite's integrity check, open in the game without being set aside, hold every value
 with its key's type, and hold exactly what the last committed frame wrote (or the frame in flight).
 
@@ -80,7 +80,7 @@ def same(a, b):
 
 
 def play_script(values):
-    """One round: a range level, a tournament level, a gun and a cannon, from the stored unlocks."""
+    """One round: a range level, a tournament level, a cannon level, a gun and a cannon, from the stored unlocks."""
     def unlocked(key):
         v = values.get(key, (0, 1))[1]
         return max(1, min(15, v if isinstance(v, int) else 1))
@@ -102,6 +102,10 @@ def play_script(values):
               "until scene OutdoorShooting timeout 5", "frames 2",
               "shoot 15", "shoot 15", "shoot 15", "until active LevelCompletePanel timeout 4",
               "click LevelCompletePanel/Next", "until scene MainMenu timeout 8", "restart"] + menu
+    u0 = max(1, min(30, values.get("LevelUnlock", (0, 1))[1] if isinstance(values.get("LevelUnlock", (0, 1))[1], int) else 1))
+    lines += ["click Play", "click CannonMode", f"click CannonLevel{u0}", "until scene CanonShooting timeout 5",
+              "frames 2"] + ["fire-at Target", "wait 0.5"] * 6 + ["call TouchScreenTest.Home",
+                                                               "until scene MainMenu timeout 8", "frames 1"]
     gun = random.choice(["CQ16Button", "CarbineButton", "SniperButton", "RevolverButton"])
     lines += ["click GunShop", f"click {gun}", "click SelectWeaponBtn", "click SelectWeaponBtn",
               "click GunShopPage/Back", "frames 1"]

@@ -19,6 +19,7 @@
 
 #include "core/content.h"
 #include "core/keys.h"
+#include "cannon/touch_screen_test.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -95,6 +96,7 @@ protected:
         PrefsStore& p = runner_->engine().prefs();
         if (scene == std::string("IndoorShooting")) p.setInt(keys::OpenSceneNumber, 1), p.setInt(keys::Level1, 2);
         if (scene == std::string("OutdoorShooting")) p.setInt(keys::OpenSceneNumber, 2), p.setInt(keys::Level2, 2);
+        if (scene == std::string("CanonShooting")) p.setInt(keys::OpenSceneNumber, 0), p.setInt(keys::Level, 2);
         if (auto* i = std::get_if<int>(&value)) p.setInt(key, *i);
         if (auto* f = std::get_if<float>(&value)) p.setFloat(key, *f);
         if (auto* s = std::get_if<std::string>(&value)) p.setString(key, *s);
@@ -222,8 +224,19 @@ TEST_F(HostileValues, OutdoorShooting) {
 
 TEST_F(HostileValues, CanonShooting) {
     everyKeyAndValue("CanonShooting", [this] {
-        runner_->frames(30);
-        click("Canvas/Back");
+        auto& ctl = TouchScreenTest::Instance;
+        if (!ctl) return;
+        for (int i = 0; i < 3; ++i) runner_->fireAt("Target");
+        runner_->frames(60);
+        if (ctl) ctl->Give2xGems();
+        if (ctl) ctl->RemoveAdsOnWatchAds();
+        runner_->frames(80);
+        if (ctl) ctl->Restart();
+        untilSceneChanges();
+        if (ctl) ctl->skiplevel();
+        untilSceneChanges();
+        runner_->fireAt("Target");
+        if (ctl) ctl->NextLevelMainMenu();
         untilSceneChanges();
     });
 }

@@ -1,4 +1,5 @@
-// Stored values at the ends of the int range driven through the level operations that add to them:
+// Stored values at the ends of the int range driven through the level operations that add to them
+// (range, tournament and cannon):
 // sums saturate (a counter never wraps, a balance never goes negative). The sanitizer build
 // turns any wrap into a failure.
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "cannon/knock_counter.h"
+#include "cannon/touch_screen_test.h"
 #include "core/keys.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -25,7 +28,7 @@ enum class Op { ShootBulls, Skip, Next, HomeFromWon, DoubleCoins, AdFreeReward }
 
 struct Case {
     const char* what;
-    int mode;  // 1 range, 2 tournament
+    int mode;  // 0 cannon, 1 range, 2 tournament
     std::map<std::string, int> stored;  // written after the level's first frame
     Op op;
     std::map<std::string, int> after;
@@ -36,7 +39,26 @@ ShootingLevelController* controller(int mode) {
     return GameManagerOutdoor::Instance.get();
 }
 
+// The cannon level controller and its knock counter.
+void runCannon(Runner& r, Op op) {
+    auto* ctl = TouchScreenTest::Instance.get();
+    ASSERT_NE(ctl, nullptr);
+    switch (op) {
+        case Op::Skip: ctl->skiplevel(); break;
+        case Op::Next: ctl->NextLevelMainMenu(); break;
+        case Op::DoubleCoins:
+            ASSERT_TRUE(KnockCounter::instance && KnockCounter::instance->levelCompRewardtext);
+            KnockCounter::instance->levelCompRewardtext->text = std::to_string(INT_MAX);
+            ctl->Give2xGems();
+            r.frames(120);
+            break;
+        case Op::AdFreeReward: ctl->RemoveAdsOnWatchAds(); break;
+        default: FAIL() << "not a cannon operation";
+    }
+}
+
 void run(Runner& r, int mode, Op op) {
+    if (mode == 0) return runCannon(r, op);
     ShootingLevelController* ctl = controller(mode);
     ASSERT_NE(ctl, nullptr);
     auto* indoor = GameMangerIndoor::Instance.get();
@@ -66,6 +88,14 @@ void run(Runner& r, int mode, Op op) {
     }
 }
 
+std::unique_ptr<Runner> startCannon(std::ostream& out) {
+    auto r = testing_support::startLevel(out, 1, 1, 0);  // content and a booted runner
+    r->engine().prefs().setInt(keys::Level, 1);
+    r->engine().prefs().setInt(keys::OpenSceneNumber, 0);
+    EXPECT_TRUE(bootGame(r->engine(), "CanonShooting"));
+    return r;
+}
+
 TEST(StoredOverflow, SumsOnStoredValuesSaturateAtTheIntRange) {
     using namespace keys;
     const int kMax = INT_MAX, kMin = INT_MIN;
@@ -91,11 +121,18 @@ TEST(StoredOverflow, SumsOnStoredValuesSaturateAtTheIntRange) {
         {"tournament doubled reward of the maximum", 2, {{Score, kMin}}, Op::DoubleCoins, {{Score, kMax / 2}}},
         {"ad-free reward count at the minimum", 1, {{WatchAds, kMin}}, Op::AdFreeReward, {{WatchAds, kMin + 1}}},
         {"ad-free reward count at the maximum", 2, {{WatchAds, kMax}}, Op::AdFreeReward, {{WatchAds, kMax}}},
+        {"cannon skip at the maximum", 0, {{Level, kMax}, {LevelUnlock, kMax}}, Op::Skip,
+         {{Level, kMax}, {LevelUnlock, kMax}}},
+        {"cannon skip at the minimum", 0, {{Level, kMin}, {LevelUnlock, kMin}}, Op::Skip,
+         {{Level, kMin + 1}, {LevelUnlock, kMin + 1}}},
+        {"cannon next at the maximum", 0, {{Level, kMax}, {LevelUnlock, kMax}}, Op::Next,
+         {{Level, kMax}, {LevelUnlock, kMax}}},
+        {"cannon doubled reward of the maximum", 0, {{Gems, kMin}}, Op::DoubleCoins, {{Gems, kMax / 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::ostringstream out;
-        auto r = testing_support::startLevel(out, c.mode, 1, 0);
+        auto r = c.mode == 0 ? startCannon(out) : testing_support::startLevel(out, c.mode, 1, 0);
         r->frames(1);
         auto& prefs = r->engine().prefs();
         for (const auto& [key, value] : c.stored) prefs.setInt(key, value);

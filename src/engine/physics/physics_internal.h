@@ -8,6 +8,7 @@
 
 #include "engine/game_object.h"
 #include "engine/physics.h"
+#include "engine/physics/ccd_world.h"
 
 namespace rs::phys {
 
@@ -124,7 +125,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    phys::CcdWorld world{&dispatcher, &broadphase, &solver, &config};
 
     enum class Kind : uint8_t { Free, Collider, Body, Character };
     struct Slot {
@@ -195,6 +196,15 @@ struct PhysicsWorld::Impl {
 
     // Touching pairs of collider slots (low slot in the high half), sorted.
     std::vector<uint64_t> touching, overlapping;
+    // One contact point of the last step, as the event gathering reads them.
+    struct Seen {
+        uint64_t key;
+        uint32_t order;
+        bool trigger;
+        bool deep;
+        glm::vec3 point;
+    };
+    std::vector<Seen> seenScratch;
 };
 
 namespace phys {

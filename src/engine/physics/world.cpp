@@ -646,13 +646,8 @@ void PhysicsWorld::Impl::dropPairsOf(int slot) {
 }
 
 void PhysicsWorld::Impl::gatherAndDispatch() {
-    struct Seen {
-        uint64_t key;
-        bool trigger;
-        bool deep;
-        glm::vec3 point;
-    };
-    std::vector<Seen> seen;
+    std::vector<Seen>& seen = seenScratch;  // kept between steps: no allocation per step
+    seen.clear();
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -666,11 +661,13 @@ void PhysicsWorld::Impl::gatherAndDispatch() {
             Collider* a = colliderOf(o0, pt.m_index0);
             Collider* b = colliderOf(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            seen.push_back({pairKey(a->impl->slot, b->impl->slot), trigger, pt.getDistance() <= kTouchDistance,
-                            toGlm(pt.getPositionWorldOnB())});
+            seen.push_back({pairKey(a->impl->slot, b->impl->slot), static_cast<uint32_t>(seen.size()), trigger,
+                            pt.getDistance() <= kTouchDistance, toGlm(pt.getPositionWorldOnB())});
         }
     }
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.key < y.key; });
+    // By pair, then in manifold order (what a stable sort gives, without its buffer).
+    std::sort(seen.begin(), seen.end(),
+              [](const Seen& x, const Seen& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
     struct Event {
         enum Type { Contact, Enter, Exit } type;

@@ -5,8 +5,8 @@
 #include "core/keys.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "shooting/level_comp_enable.h"
-#include "shooting/level_fail_enable.h"
+#include "ads/level_comp_enable.h"
+#include "ads/level_fail_enable.h"
 
 namespace rs {
 
@@ -30,11 +30,14 @@ void LevelCompEnable::onEnable() {
     if (dragToHand) dragToHand->setActive(false);
     adaptiveBarStep(bannerAdBar.get(), /*adFreeAware=*/true);
     int mode = Prefs::getInt(keys::OpenSceneNumber);
-    if (mode == 1 || mode == 2) {
-        ModeReport r = modeReport();
-        if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Won", Prefs::getInt(r.levelKey));
+    ModeReport r = modeReport();
+    if (mode != 1 && mode != 2) {
+        // Cannon mode: the panel also ends a first stand; only the completed level is reported.
+        if (!cannonLevelComplete || !cannonLevelComplete()) return;
+        if (cannonDoubleRewardButton)
+            if (GameObject* b = cannonDoubleRewardButton()) b->setActive(true);
     }
-    // Cannon mode reports only a completed level; that branch comes with the cannon controller.
+    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Won", Prefs::getInt(r.levelKey));
 }
 
 void LevelFailEnable::onEnable() {

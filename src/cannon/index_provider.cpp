@@ -1,0 +1,11 @@
+#include "cannon/index_provider.h"
+
+#include "cannon/touch_screen_test.h"
+
+namespace rs {
+
+void IndexProvider::onEnable() { TouchScreenTest::index = index; }
+
+void IndexProvider::bind(ClassBinder<IndexProvider>& b) { b.field("index", &IndexProvider::index); }
+
+}  // namespace rs

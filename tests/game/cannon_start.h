@@ -1,0 +1,34 @@
+// Starts a cannon level the way the menu hands it over, on a fresh headless runner.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "cannon/cannon_levels.h"
+#include "core/content.h"
+#include "core/keys.h"
+#include "engine/log.h"
+#include "headless/runner.h"
+#include "scenes/boot.h"
+
+namespace rs::testing_support {
+
+inline std::unique_ptr<Runner> startCannonLevel(std::ostream& out, int level, int unlocked = 1) {
+    Log::setEcho(false);
+    std::string err;
+    auto content = Content::load(Content::defaultPath(), err);
+    EXPECT_TRUE(content) << err;
+    if (content) Content::set(*content);
+    auto runner = std::make_unique<Runner>(RunnerOptions{}, out);
+    runner->boot();
+    auto& prefs = runner->engine().prefs();
+    prefs.setInt(keys::FirstGame, 1);  // the menu has had its first start: it keeps the unlock count
+    prefs.setInt(keys::Level, level);
+    prefs.setInt(keys::LevelUnlock, unlocked);
+    prefs.setInt(keys::OpenSceneNumber, 0);
+    EXPECT_TRUE(bootGame(runner->engine(), "CanonShooting"));
+    return runner;
+}
+
+}  // namespace rs::testing_support
