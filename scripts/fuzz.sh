@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs one libFuzzer target for SECONDS: scripts/fuzz.sh store_file|content_json|script SECONDS [JOBS]
+# Runs one libFuzzer target for SECONDS: scripts/fuzz.sh store_file|content_json|script|cannon_stands SECONDS
 # New inputs go to a scratch corpus (the seeds in fuzz/corpus/TARGET stay as committed); a crash,
 # leak or hang is written to build/fuzz/artifacts/TARGET/ and fails the run.
 set -euo pipefail

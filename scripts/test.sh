@@ -10,7 +10,7 @@ for preset in release sanitizer; do
   ctest --preset "$preset" -j "$jobs"
 done
 # Each fuzz target for 20 s on its seed corpus (clang and libFuzzer).
-for target in store_file content_json script; do
+for target in store_file content_json script cannon_stands; do
   JOBS=$jobs scripts/fuzz.sh "$target" 20
 done
 scripts/crash-trials.sh 30
