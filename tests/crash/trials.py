@@ -36,7 +36,9 @@ def read_store(path):
     """(integrity, {key: (type, value)}, type problems)"""
     if not os.path.exists(path):
         return "ok", {}, []
-    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    # Read-write, as the game opens it: a read-only connection cannot replay the WAL a kill left
+    # behind without its -shm, and would report that as an error.
+    db = sqlite3.connect(path)
     try:
         integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
         rows = db.execute("SELECT key, type, typeof(value), value FROM prefs").fetchall()
