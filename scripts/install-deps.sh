@@ -2,7 +2,7 @@
 # Installs every Debian package the build, the tests and the client need. Safe to run again.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang clang-14 libclang-rt-14-dev pkg-config
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev
   libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev

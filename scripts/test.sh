@@ -10,3 +10,8 @@ for preset in release sanitizer tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# Each fuzz target for 20 s on its seed corpus (clang and libFuzzer).
+for target in store_file content_json script cannon_stands; do
+  JOBS=$jobs scripts/fuzz.sh "$target" 20
+done
+scripts/crash-trials.sh 30

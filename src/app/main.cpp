@@ -1,5 +1,6 @@
 // Ringshot's command line: the desktop client when a display exists, else the headless runner.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 
 #include "ads/services.h"
@@ -14,6 +15,29 @@
 #include "app/desktop.h"
 #endif
 
+namespace {
+
+// An empty value (`--start=`, `--prefs ""`) is a mistake, not a request for the default: an empty
+// --prefs would otherwise open the player's own store.
+const CLI::Validator kNonEmpty(
+    [](const std::string& s) { return s.empty() ? std::string("the value is empty") : std::string(); }, "NONEMPTY");
+
+const CLI::Validator kSeconds(
+    [](const std::string& s) {
+        double v = 0;
+        try {
+            size_t used = 0;
+            v = std::stod(s, &used);
+            if (used != s.size()) return std::string("not a number: " + s);
+        } catch (const std::exception&) {
+            return std::string("not a number: " + s);
+        }
+        return std::isfinite(v) && v >= 0 ? std::string() : std::string("not a finite number of seconds >= 0: " + s);
+    },
+    "SECONDS");
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Ringshot: a first-person target-shooting game"};
     rs::RunnerOptions opt;
@@ -21,14 +45,18 @@ int main(int argc, char** argv) {
     bool quiet = false;
     std::string prefs;
     app.add_flag("--headless", headless, "run without a window (the bot, or a script)");
-    app.add_option("--script", opt.script, "scenario script to run");
-    app.add_option("--start", opt.start, "scene to open after booting the long-lived controllers (default: the first scene, Loading)");
-    app.add_option("--prefs", prefs, "preference store file (:memory: for none)");
-    app.add_option("--services", opt.services, "service world file");
+    app.add_option("--script", opt.script, "scenario script to run")->check(kNonEmpty);
+    app.add_option("--start", opt.start,
+                   "scene to open after booting the long-lived controllers (default: the first scene, Loading)")
+        ->check(kNonEmpty);
+    app.add_option("--prefs", prefs, "preference store file (:memory: for none)")->check(kNonEmpty);
+    app.add_option("--services", opt.services, "service world file")->check(kNonEmpty);
     app.add_option("--seed", opt.seed, "random seed");
-    app.add_option("--dump", opt.dump, "write the state document here at the end");
-    app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time");
+    app.add_option("--dump", opt.dump, "write the state document here at the end")->check(kNonEmpty);
+    app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time")->check(kSeconds);
     app.add_option("--level", opt.level, "with --start IndoorShooting, OutdoorShooting or CanonShooting: the level to play");
+    app.add_option("--commit-trace", opt.commitTrace, "append each store commit's values to this file (kill trials)")
+        ->check(kNonEmpty);
     app.add_flag("--quiet", quiet, "do not echo the debug log");
     bool report = false;
     std::string csv;
@@ -37,7 +65,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     int frames = 0, width = 1280, height = 720;
     bool fullscreen = false;
-    app.add_option("--screenshot", screenshot, "window: write a PNG of the last frame");
+    app.add_option("--screenshot", screenshot, "window: write a PNG of the last frame")->check(kNonEmpty);
     app.add_option("--frames", frames, "window: run this many fixed frames (with a script: the screenshot's frame)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--width", width, "window width")->check(CLI::Range(160, 16384));
@@ -49,7 +77,14 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 30));
     app.add_option("--runs", balanceRuns, "with --balance: runs per stand")->check(CLI::Range(1, 100000));
     app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")->check(CLI::Range(0.f, 500.f));
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e);  // --help
+        // CLI11's own exit codes (105, 114, ...) mean nothing to the scripts that call us.
+        std::cerr << "ringshot: " << e.what() << " (see --help)\n";
+        return rs::kExitScriptError;
+    }
 
     rs::Log::setEcho(!quiet);
     std::string error;

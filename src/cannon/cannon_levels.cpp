@@ -1,5 +1,6 @@
 #include "cannon/cannon_levels.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -33,8 +34,9 @@ const KindInfo kKinds[] = {
 
 bool vec3(const json& v, glm::vec3& out) {
     if (!v.is_array() || v.size() != 3) return false;
+    // Metres or colour parts: anything past a million is a typo, and past float range undefined to narrow.
     for (size_t i = 0; i < 3; ++i)
-        if (!v[i].is_number()) return false;
+        if (!v[i].is_number() || !(std::fabs(v[i].get<double>()) <= 1e6)) return false;
     out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     return true;
 }
@@ -121,15 +123,29 @@ bool standParts(const json& v, std::vector<StandPart>& out, const std::string& w
         error = "cannon content: " + where + ".size must be positive";
         return false;
     }
-    if (v.contains("yaw")) p.yaw = v["yaw"].get<float>();
-    if (v.contains("mass")) p.mass = v["mass"].get<float>();
-    int n = v.contains("n") ? v["n"].get<int>() : 1;
+    // Checked before reading: get<> throws on another type, and a double beyond float is undefined to narrow.
+    if (v.contains("yaw")) {
+        if (!v["yaw"].is_number() || std::fabs(v["yaw"].get<double>()) > 360.0) {
+            error = "cannon content: " + where + ".yaw must be a number of degrees -360 to 360";
+            return false;
+        }
+        p.yaw = v["yaw"].get<float>();
+    }
+    if (v.contains("mass")) {
+        if (!v["mass"].is_number() || v["mass"].get<double>() < 0.0 || v["mass"].get<double>() > 1e6) {
+            error = "cannon content: " + where + ".mass must be a number 0 to 1000000";
+            return false;
+        }
+        p.mass = v["mass"].get<float>();
+    }
+    long long n = 1;
+    if (v.contains("n")) n = v["n"].is_number_integer() ? v["n"].get<long long>() : 0;
     glm::vec3 step(0.f);
     if (n < 1 || n > 50 || (n > 1 && (!v.contains("step") || !vec3(v["step"], step)))) {
         error = "cannon content: " + where + " repeats need n 1 to 50 and a step [x, y, z]";
         return false;
     }
-    for (int i = 0; i < n; ++i) {
+    for (long long i = 0; i < n; ++i) {
         StandPart q = p;
         q.at += step * static_cast<float>(i);
         out.push_back(q);

@@ -115,7 +115,7 @@ void KnockCounter::takeOutOfPlay(Collider& target) {
 }
 
 void KnockCounter::LevelCompleteReward(int levelNumber) {
-    Prefs::setInt(keys::Gems, addSaturated(Prefs::getInt(keys::Gems), levelNumber));
+    Prefs::setInt(keys::Gems, addToBalance(Prefs::getInt(keys::Gems), levelNumber));
     if (levelCompRewardtext) levelCompRewardtext->text = std::to_string(levelNumber);
     if (scoreTextlvlComp) scoreTextlvlComp->text = std::to_string(counter);
 }

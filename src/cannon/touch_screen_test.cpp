@@ -474,7 +474,7 @@ void TouchScreenTest::Give2xGems() {
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), g);
         if (ec != std::errc() || end != s.data() + s.size() || g < 0) g = 0;  // not a whole number of gems
     }
-    startRoutine(AddTotalCoinsText(g, addSaturated(g, g)));
+    startRoutine(AddTotalCoinsText(g, addToBalance(g, g)));
     setActive(get2xGemsButton, false);
     if (kc && !kc->LevelCompButtons.empty()) setActive(kc->LevelCompButtons[0], true);
     OkButton();
@@ -491,7 +491,7 @@ Routine TouchScreenTest::AddTotalCoinsText(int currentCoins, int afterCoins) {
     }
     if (KnockCounter* kc = KnockCounter::instance.get(); kc && kc->levelCompRewardtext)
         kc->levelCompRewardtext->text = std::to_string(afterCoins);
-    Prefs::setInt(keys::Gems, addSaturated(Prefs::getInt(keys::Gems), isDoubleCoins ? afterCoins / 2 : afterCoins));
+    Prefs::setInt(keys::Gems, addToBalance(Prefs::getInt(keys::Gems), isDoubleCoins ? afterCoins / 2 : afterCoins));
 }
 
 void TouchScreenTest::DoubleRewardCashClose() {

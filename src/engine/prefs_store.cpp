@@ -2,9 +2,12 @@
 
 #include <pwd.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -15,6 +18,8 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 
@@ -130,6 +135,22 @@ bool headerLooksRight(const std::string& file, std::string& why) {
     return false;
 }
 
+std::string immutableUri(const std::string& file) {
+    std::string uri = "file:";
+    std::error_code ec;
+    fs::path full = fs::absolute(file, ec);
+    for (unsigned char ch : (ec ? fs::path(file) : full).string()) {
+        if (ch == '%' || ch == '?' || ch == '#' || ch < 0x20 || ch >= 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", ch);
+            uri += buf;
+        } else {
+            uri += static_cast<char>(ch);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 std::string errorOf(sqlite3* db, int rc) {
     return db ? std::string(sqlite3_errmsg(db)) : std::string(sqlite3_errstr(rc));
 }
@@ -169,9 +190,10 @@ PrefsStore::PrefsStore(const std::string& path) : path_(path) {
 
 PrefsStore::~PrefsStore() {
     try {
-        if (db_ && !pending_.empty()) {
+        if ((db_ || detached_) && !pending_.empty()) {
+            retryDue_ = true;  // a last try for a store that lost its file
             // Quitting may wait a little for a lock; a frame may not.
-            sqlite3_busy_timeout(db_, 500);
+            if (db_) sqlite3_busy_timeout(db_, 500);
             commit();
             if (!pending_.empty())
                 Log::error("prefs: " + std::to_string(pending_.size()) + " change(s) to " + path_ +
@@ -180,12 +202,17 @@ PrefsStore::~PrefsStore() {
     } catch (...) {
     }
     closeDb();
+    if (traceFd_ >= 0) ::close(traceFd_);
 }
 
 void PrefsStore::open() {
     std::string why;
+    knowsFile_ = !exists(path_);
     Opened r = openAt(path_, why);
-    if (r == Opened::Ok) return;
+    if (r == Opened::Ok) {
+        attached();
+        return;
+    }
     if (r == Opened::Bad || r == Opened::Foreign) {
         // Another program's database is kept under a name that says so, not called corrupt.
         const bool foreign = r == Opened::Foreign;
@@ -193,12 +220,22 @@ void PrefsStore::open() {
         if (moveAside(path_, foreign ? "foreign" : "corrupt", aside, moveWhy)) {
             Log::error("prefs: store " + path_ + (foreign ? " belongs to another program (" : " was unreadable (") +
                        why + "); moved it to " + aside + " and started an empty store");
+            knowsFile_ = true;
             r = openAt(path_, why);
-            if (r == Opened::Ok) return;
+            if (r == Opened::Ok) {
+                attached();
+                return;
+            }
         } else {
             Log::error("prefs: store " + path_ + " was unreadable (" + why + ") and could not be moved aside (" +
                        moveWhy + ")");
         }
+    }
+    if (r == Opened::Unavailable && !isMemoryPath(path_)) {
+        // Read-only, full, locked or a folder that is not there: play on what could be read and
+        // try the file again when something changes.
+        detach(why);
+        return;
     }
     Log::error("prefs: cannot use " + path_ + " (" + why +
                "); running on an in-memory store, changes will not be saved");
@@ -218,7 +255,11 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     // SQLite takes a file shorter than its header for an empty database and writes over it:
     // anything non-empty that does not start with the header is not ours to reuse.
     if (!isMemoryPath(file) && !headerLooksRight(file, why)) return Opened::Bad;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A file we may not write is read as immutable: a normal read would leave -wal and -shm files
+    // beside it with its read-only mode, and those would refuse writes once the file is writable.
+    const bool writable = isMemoryPath(file) || !exists(file) || ::access(file.c_str(), W_OK) == 0;
+    int rc = writable ? sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                      : sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
         closeDb();
@@ -237,11 +278,8 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
         return transient(code) ? Opened::Unavailable : Opened::Bad;
     };
 
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-        why = "the file is read-only";
-        closeDb();
-        return Opened::Unavailable;
-    }
+    // A read-only file is still read, so the game plays on what it holds; it is never written.
+    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
 
     // The full check: a file cut short can pass quick_check with an index that no longer
     // matches its table, and every later write would add to the damage. The store is small.
@@ -254,6 +292,15 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     if (schema != Opened::Ok) {
         closeDb();
         return schema;
+    }
+
+    if (readOnly) {
+        Opened loaded = load(why);
+        closeDb();
+        if (loaded != Opened::Ok) return loaded;
+        knowsFile_ = true;
+        why = "the file is read-only";
+        return Opened::Unavailable;
     }
 
     std::string mode;
@@ -460,6 +507,7 @@ void PrefsStore::put(const std::string& key, PrefValue v) {
         // Pending first: a key pending without a value is skipped by the commit, the reverse would be lost.
         pending_.insert(key);
         values_.insert_or_assign(key, std::move(v));
+        retryDue_ = true;
     } catch (...) {
         try {
             Log::error("prefs: out of memory setting " + key);
@@ -511,26 +559,98 @@ const std::string& PrefsStore::path() const { return path_; }
 void PrefsStore::commit() {
     if (pending_.empty()) return;
     try {
-        if (!db_) {
+        if (detached_) {
+            // Once per change, not once per frame: opening a file is not free.
+            if (!retryDue_) return;
+            retryDue_ = false;
+            if (!reattach()) return;
+        } else if (!db_) {
             // Nothing to write to; the loss was logged when the store opened.
             pending_.clear();
             return;
+        } else if (fileGone()) {
+            // Writes to a deleted file succeed and vanish with it.
+            detach("the file or its folder was removed");
+            if (!reattach()) return;
         }
+        if (traceFd_ >= 0) traceCommit();
         std::string why;
         if (writePending(why)) {
             pending_.clear();
-            if (failing_) Log::info("prefs: commits to " + path_ + " work again");
+            if (failing_ || unsavedSaid_) Log::info("prefs: saving to " + path_ + " again");
             failing_ = false;
+            unsavedSaid_ = false;
             return;
         }
         // Once per failing streak: this runs every frame.
-        if (!failing_)
-            Log::error("prefs: commit to " + path_ + " failed (" + why + "); keeping " +
+        if (!failing_ && !unsavedSaid_)
+            Log::error("prefs: commit to " + path_ + " failed (" + why + "); progress is not being saved, keeping " +
                        std::to_string(pending_.size()) + " change(s) for the next commit");
         failing_ = true;
+        unsavedSaid_ = true;
     } catch (...) {
         rollback();
     }
+}
+
+void PrefsStore::detach(const std::string& why) {
+    closeDb();
+    detached_ = true;
+    retryDue_ = false;
+    if (unsavedSaid_) return;
+    unsavedSaid_ = true;
+    Log::error("prefs: cannot write " + path_ + " (" + why +
+               "); running on an in-memory store, progress is not being saved; the file is tried again on the next change");
+}
+
+bool PrefsStore::reattach() {
+    std::map<std::string, PrefValue> memory = values_;
+    std::set<std::string> changed = pending_;
+    std::error_code ec;
+    const fs::path parent = fs::path(path_).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);  // the data folder is ours
+    const bool existed = exists(path_);
+    const bool knew = knowsFile_;
+    std::string why;
+    if (openAt(path_, why) != Opened::Ok) {
+        closeDb();
+        values_ = std::move(memory);
+        pending_ = std::move(changed);
+        knowsFile_ = knew;
+        return false;
+    }
+    knowsFile_ = knew;
+    // openAt read the file into values_. When memory started from the file (or there was none),
+    // memory is the truth and all of it is written, so a recreated file gets everything back;
+    // otherwise the file was never read and its values win over the game's first-start ones.
+    std::map<std::string, PrefValue> file = std::move(values_);
+    const bool memoryWins = knowsFile_ || !existed;
+    values_ = memoryWins ? memory : file;
+    pending_.clear();
+    for (auto& [key, value] : memory) {
+        if (!memoryWins && file.count(key)) continue;
+        values_.insert_or_assign(key, value);
+        pending_.insert(key);
+    }
+    knowsFile_ = true;
+    detached_ = false;
+    attached();
+    return true;
+}
+
+void PrefsStore::attached() {
+    struct stat st {};
+    if (!isMemoryPath(path_) && ::stat(path_.c_str(), &st) == 0) {
+        fileDev_ = static_cast<std::uint64_t>(st.st_dev);
+        fileIno_ = static_cast<std::uint64_t>(st.st_ino);
+    }
+}
+
+bool PrefsStore::fileGone() const {
+    if (isMemoryPath(path_)) return false;
+    struct stat st {};
+    if (::stat(path_.c_str(), &st) != 0) return true;
+    return static_cast<std::uint64_t>(st.st_dev) != fileDev_ || static_cast<std::uint64_t>(st.st_ino) != fileIno_;
 }
 
 bool PrefsStore::writePending(std::string& why) {
@@ -570,6 +690,33 @@ bool PrefsStore::writePending(std::string& why) {
         return false;
     }
     return true;
+}
+
+void PrefsStore::setCommitTrace(const std::string& file) {
+    if (traceFd_ >= 0) ::close(traceFd_);
+    traceFd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (traceFd_ < 0) Log::error("prefs: cannot open the commit trace " + file + ": " + std::strerror(errno));
+}
+
+void PrefsStore::traceCommit() {
+    nlohmann::json values = nlohmann::json::object();
+    for (const std::string& key : pending_) {
+        auto it = values_.find(key);
+        if (it == values_.end()) continue;
+        const PrefValue& v = it->second;
+        switch (v.type) {
+            case PrefValue::Type::Int: values[key] = {kInt, v.i}; break;
+            case PrefValue::Type::Float: values[key] = {kFloat, v.f}; break;
+            case PrefValue::Type::String: values[key] = {kString, v.s}; break;
+        }
+    }
+    // One write per line: a kill leaves a line whole or cut short, never two lines mixed.
+    const std::string line =
+        nlohmann::json{{"commit", ++traceCommits_}, {"values", std::move(values)}}.dump(-1, ' ', false,
+                                                                                         nlohmann::json::error_handler_t::replace) +
+        "\n";
+    if (::write(traceFd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        Log::warnOnce("prefs-trace", "prefs: the commit trace could not be written");
 }
 
 void PrefsStore::rollback() {

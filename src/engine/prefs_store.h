@@ -2,6 +2,7 @@
 // Reads never touch the disk; commit() writes what changed since the last one in a single
 // transaction, cheap enough to run at the end of any frame that changed something.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -21,7 +22,9 @@ struct PrefValue {
 class PrefsStore {
 public:
     // ":memory:" keeps everything in memory (tests). A file that cannot be read is moved aside
-    // and replaced by an empty store; if no file can be used at all the store runs in memory.
+    // and replaced by an empty store. A file that cannot be written now (read-only, full disk,
+    // folder gone) leaves the store in memory, with what could be read, until a change finds
+    // the file usable again.
     explicit PrefsStore(const std::string& path);
     // Commits what is pending, then closes.
     ~PrefsStore();
@@ -50,6 +53,9 @@ public:
     const std::map<std::string, PrefValue>& all() const;
     // The path asked for, even when the store had to fall back to memory.
     const std::string& path() const;
+    // Kill trials: before each commit, one JSON line of what it is about to write is appended here
+    // ({"commit": N, "values": {key: [type, value]}}, type 0 int, 1 float, 2 string).
+    void setCommitTrace(const std::string& file);
 
 private:
     enum class Opened { Ok, Bad, Foreign, Unavailable };
@@ -63,6 +69,11 @@ private:
     void rollback();
     void setKeepOnClose(bool keep);
     void closeDb();
+    // The file cannot be written now: play on in memory, say so once, try again on the next change.
+    void detach(const std::string& why);
+    bool reattach();
+    void attached();  // remembers which file is open, to notice it being deleted or replaced
+    bool fileGone() const;
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -73,6 +84,14 @@ private:
     std::map<std::string, PrefValue> values_;
     std::set<std::string> pending_;
     bool failing_ = false;  // a commit failed and no commit has succeeded since
+    bool detached_ = false;     // a file path, but no file open: changes wait in memory
+    bool retryDue_ = false;     // something changed since the file was last tried
+    bool unsavedSaid_ = false;  // the player has been told progress is not being saved
+    bool knowsFile_ = false;    // memory started from the file's content (or there was no file)
+    std::uint64_t fileDev_ = 0, fileIno_ = 0;
+    int traceFd_ = -1;
+    long traceCommits_ = 0;
+    void traceCommit();
 };
 
 }  // namespace rs

@@ -53,6 +53,7 @@ bool Runner::boot() {
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
     services::attach(*engine_);
     services::openAnalyticsStore(options_.prefs);
+    if (!options_.commitTrace.empty()) engine_->prefs().setCommitTrace(options_.commitTrace);
     return true;
 }
 

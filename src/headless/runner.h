@@ -23,6 +23,7 @@ struct RunnerOptions {
     uint32_t seed = 1;
     double maxSeconds = 0;  // 0: no limit
     int level = 0;          // with a level scene as --start: the level to play (0: as stored)
+    std::string commitTrace;  // kill trials: each commit's values, appended before it is written
 };
 
 // What a front end (the desktop client) adds to every frame the runner drives.

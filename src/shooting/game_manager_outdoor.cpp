@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
+#include "core/balance.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
@@ -109,8 +110,8 @@ void GameManagerOutdoor::NextLevelMainMenu() {
     state = LevelPlayState::Won;
     // The tournament moves the stored level on as well.
     if (level() == Prefs::getInt(keys::LevelUnlock2)) {
-        Prefs::setInt(keys::Level2, Prefs::getInt(keys::Level2) + 1);
-        Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
+        Prefs::setInt(keys::Level2, addSaturated(Prefs::getInt(keys::Level2), 1));
+        Prefs::setInt(keys::LevelUnlock2, addSaturated(Prefs::getInt(keys::LevelUnlock2), 1));
     }
     Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
     hideLevelComplete();
@@ -119,7 +120,7 @@ void GameManagerOutdoor::NextLevelMainMenu() {
 
 void GameManagerOutdoor::skiplevel() {
     ++deaths;
-    Prefs::setInt(keys::Level2, Prefs::getInt(keys::Level2) + 1);
+    Prefs::setInt(keys::Level2, addSaturated(Prefs::getInt(keys::Level2), 1));
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
@@ -127,13 +128,13 @@ void GameManagerOutdoor::skiplevel() {
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     // Skipping from a won top level unlocks one more before the unconditional step.
     unlockNextIfWonAtTop();
-    Prefs::setInt(keys::LevelUnlock2, Prefs::getInt(keys::LevelUnlock2) + 1);
+    Prefs::setInt(keys::LevelUnlock2, addSaturated(Prefs::getInt(keys::LevelUnlock2), 1));
     leave({.scene = scenes::OutdoorShooting});
 }
 
 void GameManagerOutdoor::Give2xCash() {
     int c = beginDoubleCoins();
-    startRoutine(AddTotalCoinsText(c, 2 * c));
+    startRoutine(AddTotalCoinsText(c, addToBalance(c, c)));
     if (get2xGemsButton) get2xGemsButton->setActive(false);
     OkButton();
     if (Restartbutton) Restartbutton->setActive(true);

@@ -3,6 +3,7 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
+#include "core/balance.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
@@ -170,7 +171,7 @@ void GameMangerIndoor::NextLevelMainMenu() {
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     state = LevelPlayState::Won;
     if (level() == Prefs::getInt(keys::LevelUnlock1))
-        Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+        Prefs::setInt(keys::LevelUnlock1, addSaturated(Prefs::getInt(keys::LevelUnlock1), 1));
     Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
     hideLevelComplete();
     leave({.scene = scenes::MainMenu, .barAdFreeAware = kMode.nextLevelBarAdFreeAware});
@@ -178,20 +179,20 @@ void GameMangerIndoor::NextLevelMainMenu() {
 
 void GameMangerIndoor::skiplevel() {
     ++deaths;
-    Prefs::setInt(keys::Level1, Prefs::getInt(keys::Level1) + 1);
+    Prefs::setInt(keys::Level1, addSaturated(Prefs::getInt(keys::Level1), 1));
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    Prefs::setInt(keys::LevelUnlock1, Prefs::getInt(keys::LevelUnlock1) + 1);
+    Prefs::setInt(keys::LevelUnlock1, addSaturated(Prefs::getInt(keys::LevelUnlock1), 1));
     leave({.scene = scenes::IndoorShooting});
 }
 
 void GameMangerIndoor::Give2xCash() {
     int c = beginDoubleCoins();
-    startRoutine(AddTotalCoinsText(c, 2 * c));
+    startRoutine(AddTotalCoinsText(c, addToBalance(c, c)));
     if (Restartbutton) Restartbutton->setActive(true);
     if (get2xGemsButton) get2xGemsButton->setActive(false);
     OkButton();

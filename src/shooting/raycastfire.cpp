@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
+#include "core/balance.h"
 #include "core/keys.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
@@ -164,7 +165,7 @@ void raycastfire::TargetHitAnim(int score) {
     invoke("ShowHitScore", 0.2f, [this] { ShowHitScore(); });
     GameObject* hitObject = hit.gameObject();
     placeEffect(impactnormal, hitObject);
-    if (score != 0) Prefs::setInt(keys::playerScore, Prefs::getInt(keys::playerScore) + score);
+    if (score != 0) Prefs::setInt(keys::playerScore, addSaturated(Prefs::getInt(keys::playerScore), score));
     if (scoreText) scoreText->text = std::to_string(Prefs::getInt(keys::playerScore));
     // Targets react to being hit (they come with the scenery); no receiver is fine.
     if (hitObject) hitObject->sendMessage("TargetHitByPlayer");
@@ -185,7 +186,7 @@ void raycastfire::HitScoreCalculate(int mode) {
     if (Prefs::getInt(keys::playerScore) < row->requiredScore) return;
     levelWon_ = true;
     int reward = static_cast<size_t>(n) < LevelCompleteScore.size() ? LevelCompleteScore[static_cast<size_t>(n)] : 0;
-    Prefs::setInt(keys::Score, Prefs::getInt(keys::Score) + reward);
+    Prefs::setInt(keys::Score, addToBalance(Prefs::getInt(keys::Score), reward));
     ShootingLevelController* controller = controllerFor(mode);
     if (controller) controller->state = LevelPlayState::Won;
     if (FirebaseManager::Instance)

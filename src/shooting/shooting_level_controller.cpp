@@ -7,6 +7,7 @@
 #include "ads/ads_manager.h"
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
+#include "core/balance.h"
 #include "core/clock_text.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
@@ -183,13 +184,13 @@ Routine ShootingLevelController::AddTotalCoinsText(int currentCoins, int afterCo
     while (t < 1.f) {
         if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
             rf->levelCompleteCashText->text =
-                std::to_string(static_cast<long>(currentCoins + (afterCoins - currentCoins) * static_cast<double>(t)));
+                std::to_string(static_cast<long long>(currentCoins + (static_cast<double>(afterCoins) - currentCoins) * t));
         t += Time::deltaTime() * 1.2f;
         co_await nextFrame();
     }
     if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
         rf->levelCompleteCashText->text = std::to_string(afterCoins);
-    Prefs::setInt(keys::Score, Prefs::getInt(keys::Score) + (isDoubleCoins ? afterCoins / 2 : afterCoins));
+    Prefs::setInt(keys::Score, addToBalance(Prefs::getInt(keys::Score), isDoubleCoins ? afterCoins / 2 : afterCoins));
 }
 
 void ShootingLevelController::RemoveAdsOnWatchAds() {
@@ -241,7 +242,7 @@ void ShootingLevelController::BackToMainMenu() {
 
 void ShootingLevelController::unlockNextIfWonAtTop() {
     if (levelCompleteShown() && level() == Prefs::getInt(mode_.unlockKey))
-        Prefs::setInt(mode_.unlockKey, Prefs::getInt(mode_.unlockKey) + 1);
+        Prefs::setInt(mode_.unlockKey, addSaturated(Prefs::getInt(mode_.unlockKey), 1));
 }
 
 void ShootingLevelController::hideLevelComplete() {

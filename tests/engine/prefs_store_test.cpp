@@ -256,7 +256,7 @@ TEST_F(PrefsStoreTest, UnusablePathFallsBackToMemory) {
     p.setInt("a", 4);
     p.commit();
     EXPECT_EQ(p.getInt("a"), 4);
-    EXPECT_FALSE(p.dirty());
+    EXPECT_TRUE(p.dirty()) << "kept for a later try of the file";
     EXPECT_EQ(readBytes(dir_ / "notadir"), "x");
 }
 

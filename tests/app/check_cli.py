@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Empty and malformed command-line options: one clear line on stderr and exit 2, never CLI11's codes."""
+import subprocess
+import sys
+
+BAD = [
+    ["--start="],
+    ["--start", ""],
+    ["--prefs="],
+    ["--prefs", ""],
+    ["--script="],
+    ["--dump="],
+    ["--services="],
+    ["--screenshot="],
+    ["--seed=abc"],
+    ["--seed=-1"],
+    ["--level=x"],
+    ["--max-seconds=nan"],
+    ["--max-seconds=-5"],
+    ["--max-seconds=inf"],
+    ["--max-seconds=3s"],
+    ["--frames=-1"],
+    ["--width=0"],
+    ["--no-such-option"],
+    ["--start"],
+    ["stray-word"],
+]
+
+
+def main():
+    binary = sys.argv[1]
+    failures = []
+    for args in BAD:
+        cmd = [binary, "--headless", "--quiet", "--prefs", ":memory:"] + args
+        p = subprocess.run(cmd, capture_output=True, text=True, timeout=60)
+        lines = [l for l in p.stderr.splitlines() if l.startswith("ringshot: ")]
+        if p.returncode != 2 or len(lines) != 1:
+            failures.append(f"{args}: exit {p.returncode}, stderr {p.stderr!r}")
+    p = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60)
+    if p.returncode != 0 or "--start" not in p.stdout:
+        failures.append(f"--help: exit {p.returncode}")
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
