@@ -8,7 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libpng-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri
-  gnuplot-nox bc
+  gnuplot-nox bc python3
 )
 missing=()
 for p in "${pkgs[@]}"; do
