@@ -1,11 +1,10 @@
 #include "cannon/cannon_levels.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "core/content.h"
+#include "core/text_file.h"
 #include "engine/log.h"
 
 namespace rs {
@@ -228,14 +227,12 @@ std::optional<CannonLevels> CannonLevels::parse(const std::string& text, std::st
 }
 
 std::optional<CannonLevels> CannonLevels::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         error = "cannon content not found: " + path;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto c = parse(ss.str(), error);
+    auto c = parse(*text, error);
     if (!c) error += " (in " + path + ")";
     return c;
 }

@@ -1,9 +1,9 @@
 #include "core/content.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "core/text_file.h"
 
 namespace rs {
 
@@ -135,14 +135,12 @@ std::optional<Content> Content::parse(const std::string& text, std::string& erro
 }
 
 std::optional<Content> Content::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<std::string> text = readTextFile(path);
+    if (!text) {
         error = "content file not found: " + path;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto c = parse(ss.str(), error);
+    auto c = parse(*text, error);
     if (!c) error += " (in " + path + ")";
     return c;
 }

@@ -1,7 +1,8 @@
 #include "headless/script.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "core/text_file.h"
 
 namespace rs {
 
@@ -38,12 +39,6 @@ std::vector<ScriptLine> parseScript(const std::string& source) {
     return out;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::optional<std::string> readFile(const std::string& path) { return readTextFile(path); }
 
 }  // namespace rs
