@@ -10,16 +10,13 @@
 #include "core/keys.h"
 #include "engine/log.h"
 #include "headless/runner.h"
+#include "level_start.h"
 #include "scenes/boot.h"
 
 namespace rs::testing_support {
 
 inline std::unique_ptr<Runner> startCannonLevel(std::ostream& out, int level, int unlocked = 1) {
-    Log::setEcho(false);
-    std::string err;
-    auto content = Content::load(Content::defaultPath(), err);
-    EXPECT_TRUE(content) << err;
-    if (content) Content::set(*content);
+    useShippedContent();
     auto runner = std::make_unique<Runner>(RunnerOptions{}, out);
     runner->boot();
     auto& prefs = runner->engine().prefs();

@@ -13,13 +13,18 @@
 
 namespace rs::testing_support {
 
-// mode 1 is the range, 2 the tournament; gun is the stored gun number.
-inline std::unique_ptr<Runner> startLevel(std::ostream& out, int mode, int level, int gun) {
+// The content the game ships with, as the runs in these tests use it; the echo of the log off.
+inline void useShippedContent() {
     Log::setEcho(false);
     std::string err;
     auto content = Content::load(Content::defaultPath(), err);
     EXPECT_TRUE(content) << err;
     if (content) Content::set(*content);
+}
+
+// mode 1 is the range, 2 the tournament; gun is the stored gun number.
+inline std::unique_ptr<Runner> startLevel(std::ostream& out, int mode, int level, int gun) {
+    useShippedContent();
     auto runner = std::make_unique<Runner>(RunnerOptions{}, out);
     runner->boot();
     auto& prefs = runner->engine().prefs();
