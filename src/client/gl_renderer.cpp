@@ -596,8 +596,11 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
     glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(a.skyHorizon));
     glUniform3fv(uSkySun_, 1, glm::value_ptr(a.sunColor));
     glDepthMask(GL_FALSE);
+    // The screen's triangle winds counter-clockwise, the world's faces clockwise: no culling here.
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
