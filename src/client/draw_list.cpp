@@ -553,6 +553,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
         addGunModel(g, out);
         return;
     }
+    if (!underCamera && cannonLook_.add(g, mr, world, out)) return;
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
     Surface surface = surfaceOf(g);
@@ -611,6 +612,7 @@ void DrawListBuilder::addGunModel(const GameObject* g, DrawList& out) const {
 void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     out.clear();
     trackAnimators(scenes, now);
+    cannonLook_.begin(now, [this](const Animator* a) { return triggerStarted(a, "FireInTheHole"); });
     // Looked up once a frame: which button the pointer holds down, and which the mouse is over.
     pressed_ = Input::pointerHeld() ? UiPointer::topmostAt(scenes, Input::pointerPosition()) : nullptr;
     hovered_ = hover && !Input::pointerHeld() ? UiPointer::topmostAt(scenes, *hover) : nullptr;

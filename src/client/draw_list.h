@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cannon_look.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
 #include "kit/gun.h"
@@ -197,6 +198,7 @@ private:
     std::map<const Effect*, DecalState> decals_;
     std::map<const Gun*, GunState> guns_;
     Aim aim_;
+    CannonSceneLook cannonLook_;
     const Button* pressed_ = nullptr;  // valid during build() only
     const Button* hovered_ = nullptr;
     const Button* lastPressed_ = nullptr;  // compared only, never followed
