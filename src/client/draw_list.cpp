@@ -18,6 +18,7 @@
 #include "client/effects_look.h"
 #include "client/gun_models.h"
 #include "client/hud_look.h"
+#include "client/shop_pictures.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
 
@@ -380,7 +381,21 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         if (sl.digits.empty() && !sl.round && !dial && !img->sprite.empty() && !isPlainSprite(img->sprite)) {
             // A filled bar shows its empty track behind the share.
             if (img->filled) push(rect(centre, size, {0.08f, 0.08f, 0.1f, 0.6f * c.a}));
-            drawn = drawSprite(img->sprite, centre, size, c, out);
+            std::string model = modelPictures && !img->filled ? ShopPictures::pictureFor(img->sprite) : std::string();
+            if (!model.empty()) {
+                // The model's own picture, in the sprite's proportions.
+                float a = ShopPictures::aspectOf(model);
+                UiDraw d;
+                d.kind = UiKind::Picture;
+                d.text = std::move(model);
+                d.center = centre;
+                d.size = size.x > size.y * a ? glm::vec2(size.y * a, size.y) : glm::vec2(size.x, size.x / a);
+                d.color = {1.f, 1.f, 1.f, c.a};
+                push(d);
+                drawn = true;
+            } else {
+                drawn = drawSprite(img->sprite, centre, size, c, out);
+            }
             if (!drawn) {
                 if (img->filled) out.resize(imageFirst);
                 Log::warnOnce("sprite:" + img->sprite, "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");

@@ -121,6 +121,9 @@ public:
     static constexpr float kRecoilSeconds = 0.35f;  // the cannon kicked back by "FireInTheHole"
     static constexpr float kRecoilMetres = 0.3f;
 
+    // Gun and cannon sprites become pictures rendered from their models (the renderer can make them).
+    bool modelPictures = false;
+
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;
 
