@@ -145,6 +145,12 @@ glm::mat4 viewFromPose(glm::vec3 position, const glm::quat& rotation) {
     return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(pose);
 }
 
+bool DrawListBuilder::slidesIn(const std::string& name) {
+    static const char* const kPanels[] = {"LevelCompletePanel", "LevelFailPanel", "GunShopPage", "CannonShopPage",
+                                          "SettingsPanel",      "ExitPanel",      "PausePanel"};
+    return std::find(std::begin(kPanels), std::end(kPanels), name) != std::end(kPanels);
+}
+
 SpriteLook spriteLook(const std::string& sprite) {
     SpriteLook look;
     if (sprite.rfind("digit_", 0) == 0) {
@@ -284,6 +290,20 @@ DrawListBuilder::Look DrawListBuilder::lookFor(const GameObject* g, double now) 
             look.pivot = pivot;
         }
     }
+    // An opening panel rises, grows and fades in, everything on it along with it.
+    for (const GameObject* a = g; a; a = a->parent()) {
+        auto it = panels_.find(a);
+        if (it == panels_.end()) continue;
+        float t = static_cast<float>(now - it->second.opened) / kSlideSeconds;
+        if (t >= 1.f || t < 0.f) break;
+        float e = 1.f - (1.f - t) * (1.f - t) * (1.f - t);  // eases out
+        auto* rt = a->getComponent<RectTransform>();
+        if (look.scale == 1.f && rt) look.pivot = rt->screenCenter();
+        look.scale *= 0.92f + 0.08f * e;
+        look.offset.y -= kSlideRise * (1.f - e);
+        look.alpha *= e;
+        break;
+    }
     return look;
 }
 
@@ -337,6 +357,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         centre = look.pivot + (centre - look.pivot) * look.scale;
         size *= look.scale;
     }
+    centre += look.offset;
     if (addHudPiece(g, centre, size, out)) return;
     Tint tint;
     // The newest hit-list entry grows and glows when "hit" fires on the list.
@@ -650,6 +671,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     if (aim_.scoped) out.fieldOfView /= kScopeZoom;
 
     for (auto& [k, st] : decals_) st.seen = false;
+    for (auto& [k, st] : panels_) st.seen = false;
     std::vector<std::pair<int, std::vector<UiDraw>>> uiGroups;
     bool sorted = true;
     for (Scene* s : {&scenes.persistent(), &scenes.active()})
@@ -681,6 +703,11 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                 }
             }
             if (g->getComponent<RectTransform>() || g->getComponent<StarEffect>()) {
+                if (slidesIn(g->name)) {
+                    PanelState& st = panels_[g];
+                    if (st.ref.get() != g) st = PanelState{Ref<GameObject>(g), now, false};
+                    st.seen = true;
+                }
                 int order = canvasOrder(g);
                 if (uiGroups.empty() || uiGroups.back().first != order) {
                     if (!uiGroups.empty() && order < uiGroups.back().first) sorted = false;
@@ -690,6 +717,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
             }
         }
     std::erase_if(decals_, [](const auto& kv) { return !kv.second.seen; });
+    std::erase_if(panels_, [](const auto& kv) { return !kv.second.seen; });
     if (out.lights.size() > kMaxLights) {
         // The shader takes so many; the ones nearest the eye matter most.
         Log::warnOnce("client-lights", std::to_string(out.lights.size()) + " point lights; the " +
