@@ -21,6 +21,7 @@
 #include "client/shop_pictures.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
+#include "scenes/scene_kit.h"
 
 namespace rs::client {
 
@@ -541,7 +542,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
             d.size = size * s;
             d.color = finish({1.f, 0.85f, 0.15f, std::min(1.f, (1.2f - t) / 0.3f)});
             d.text = "Amazing Shot!";
-            d.fontSize = 56.f;
+            d.fontSize = static_cast<float>(kit::type::Heading);
             d.scale = s;
             push(d);
         }
