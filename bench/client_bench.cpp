@@ -21,19 +21,33 @@ namespace {
 
 constexpr int kFrames = 600;  // ten seconds of game
 
-enum class Screen { Menu, Range, Tournament };
+enum class Screen { Menu, Range, Tournament, Cannon, CannonShop };
 
 std::unique_ptr<rs::Runner> startLevel(std::ostream& out, Screen screen) {
     rs::Log::setEcho(false);
     std::string err;
     if (auto c = rs::Content::load(rs::Content::defaultPath(), err)) rs::Content::set(*c);
     rs::RunnerOptions o;
-    o.start = screen == Screen::Menu ? "MainMenu" : screen == Screen::Tournament ? "OutdoorShooting" : "IndoorShooting";
-    o.level = 1;
+    bool menu = screen == Screen::Menu || screen == Screen::CannonShop;
+    o.start = menu ? "MainMenu" : screen == Screen::Tournament ? "OutdoorShooting" : screen == Screen::Cannon ? "CanonShooting" : "IndoorShooting";
+    o.level = screen == Screen::Cannon ? 3 : 1;
     auto runner = std::make_unique<rs::Runner>(o, out);
     runner->boot();
     runner->openStartScene();
     if (screen == Screen::Menu) return runner;  // the menu as it opens, every screen's panels built
+    if (screen == Screen::CannonShop) {
+        // The shop opening on the first frame: its pictures are made then, and the page slides in.
+        if (rs::GameObject* shop = runner->engine().scenes().active().find("CannonShopPage")) shop->setActive(true);
+        return runner;
+    }
+    if (screen == Screen::Cannon) {
+        // Two balls into the stand: the shot, its smoke, the stand coming down.
+        for (size_t at : {60u, 180u}) {
+            runner->queueInput([] { rs::Input::setPointer({960.f, 560.f}, true); }, at);
+            runner->queueInput([] { rs::Input::setPointer({960.f, 560.f}, false); }, at + 1);
+        }
+        return runner;
+    }
     // The same frames every run: two presses of the fire area, held 0.4 s, so shots, marks,
     // the hit badge and the hit list all show up.
     if (rs::GameObject* area = runner->engine().scenes().active().find("HUD/FireArea"))
@@ -87,12 +101,14 @@ void run(benchmark::State& state, Screen screen, bool draw) {
     }
     report(state, ms);
     // The level frames measured include shots that score.
-    if (screen != Screen::Menu) state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
+    if (screen == Screen::Range || screen == Screen::Tournament) state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
 }
 
 void BM_ClientFrame_Menu(benchmark::State& s) { run(s, Screen::Menu, true); }
 void BM_ClientFrame_Range(benchmark::State& s) { run(s, Screen::Range, true); }
 void BM_ClientFrame_Tournament(benchmark::State& s) { run(s, Screen::Tournament, true); }
+void BM_ClientFrame_Cannon(benchmark::State& s) { run(s, Screen::Cannon, true); }
+void BM_ClientFrame_CannonShop(benchmark::State& s) { run(s, Screen::CannonShop, true); }
 void BM_UpdateOnly_Menu(benchmark::State& s) { run(s, Screen::Menu, false); }
 void BM_UpdateOnly_Range(benchmark::State& s) { run(s, Screen::Range, false); }
 void BM_UpdateOnly_Tournament(benchmark::State& s) { run(s, Screen::Tournament, false); }
@@ -100,6 +116,8 @@ void BM_UpdateOnly_Tournament(benchmark::State& s) { run(s, Screen::Tournament, 
 BENCHMARK(BM_ClientFrame_Menu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_Range)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFrame_Tournament)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_Cannon)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientFrame_CannonShop)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateOnly_Menu)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateOnly_Range)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UpdateOnly_Tournament)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -216,6 +216,7 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!m.renderer->init(error)) return false;
+    m.builder.modelPictures = m.renderer->modelPictures();
     m.text = std::make_unique<client::TextCache>(kFontPath);
     m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
     m.sound->open();

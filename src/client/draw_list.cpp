@@ -18,8 +18,10 @@
 #include "client/effects_look.h"
 #include "client/gun_models.h"
 #include "client/hud_look.h"
+#include "client/shop_pictures.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
+#include "scenes/scene_kit.h"
 
 namespace rs::client {
 
@@ -142,6 +144,12 @@ void DrawList::clear() {
 glm::mat4 viewFromPose(glm::vec3 position, const glm::quat& rotation) {
     glm::mat4 pose = glm::translate(glm::mat4(1.f), position) * glm::mat4_cast(glm::normalize(rotation));
     return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(pose);
+}
+
+bool DrawListBuilder::slidesIn(const std::string& name) {
+    static const char* const kPanels[] = {"LevelCompletePanel", "LevelFailPanel", "GunShopPage", "CannonShopPage",
+                                          "SettingsPanel",      "ExitPanel",      "PausePanel"};
+    return std::find(std::begin(kPanels), std::end(kPanels), name) != std::end(kPanels);
 }
 
 SpriteLook spriteLook(const std::string& sprite) {
@@ -283,6 +291,20 @@ DrawListBuilder::Look DrawListBuilder::lookFor(const GameObject* g, double now) 
             look.pivot = pivot;
         }
     }
+    // An opening panel rises, grows and fades in, everything on it along with it.
+    for (const GameObject* a = g; a; a = a->parent()) {
+        auto it = panels_.find(a);
+        if (it == panels_.end()) continue;
+        float t = static_cast<float>(now - it->second.opened) / kSlideSeconds;
+        if (t >= 1.f || t < 0.f) break;
+        float e = 1.f - (1.f - t) * (1.f - t) * (1.f - t);  // eases out
+        auto* rt = a->getComponent<RectTransform>();
+        if (look.scale == 1.f && rt) look.pivot = rt->screenCenter();
+        look.scale *= 0.92f + 0.08f * e;
+        look.offset.y -= kSlideRise * (1.f - e);
+        look.alpha *= e;
+        break;
+    }
     return look;
 }
 
@@ -336,6 +358,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         centre = look.pivot + (centre - look.pivot) * look.scale;
         size *= look.scale;
     }
+    centre += look.offset;
     if (addHudPiece(g, centre, size, out)) return;
     Tint tint;
     // The newest hit-list entry grows and glows when "hit" fires on the list.
@@ -380,7 +403,21 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         if (sl.digits.empty() && !sl.round && !dial && !img->sprite.empty() && !isPlainSprite(img->sprite)) {
             // A filled bar shows its empty track behind the share.
             if (img->filled) push(rect(centre, size, {0.08f, 0.08f, 0.1f, 0.6f * c.a}));
-            drawn = drawSprite(img->sprite, centre, size, c, out);
+            std::string model = modelPictures && !img->filled ? ShopPictures::pictureFor(img->sprite) : std::string();
+            if (!model.empty()) {
+                // The model's own picture, in the sprite's proportions.
+                float a = ShopPictures::aspectOf(model);
+                UiDraw d;
+                d.kind = UiKind::Picture;
+                d.text = std::move(model);
+                d.center = centre;
+                d.size = size.x > size.y * a ? glm::vec2(size.y * a, size.y) : glm::vec2(size.x, size.x / a);
+                d.color = {1.f, 1.f, 1.f, c.a};
+                push(d);
+                drawn = true;
+            } else {
+                drawn = drawSprite(img->sprite, centre, size, c, out);
+            }
             if (!drawn) {
                 if (img->filled) out.resize(imageFirst);
                 Log::warnOnce("sprite:" + img->sprite, "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");
@@ -505,7 +542,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
             d.size = size * s;
             d.color = finish({1.f, 0.85f, 0.15f, std::min(1.f, (1.2f - t) / 0.3f)});
             d.text = "Amazing Shot!";
-            d.fontSize = 56.f;
+            d.fontSize = static_cast<float>(kit::type::Heading);
             d.scale = s;
             push(d);
         }
@@ -553,6 +590,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
         addGunModel(g, out);
         return;
     }
+    if (!underCamera && cannonLook_.add(g, mr, world, out)) return;
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
     Surface surface = surfaceOf(g);
@@ -611,6 +649,7 @@ void DrawListBuilder::addGunModel(const GameObject* g, DrawList& out) const {
 void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     out.clear();
     trackAnimators(scenes, now);
+    cannonLook_.begin(now, [this](const Animator* a) { return triggerStarted(a, "FireInTheHole"); });
     // Looked up once a frame: which button the pointer holds down, and which the mouse is over.
     pressed_ = Input::pointerHeld() ? UiPointer::topmostAt(scenes, Input::pointerPosition()) : nullptr;
     hovered_ = hover && !Input::pointerHeld() ? UiPointer::topmostAt(scenes, *hover) : nullptr;
@@ -633,6 +672,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     if (aim_.scoped) out.fieldOfView /= kScopeZoom;
 
     for (auto& [k, st] : decals_) st.seen = false;
+    for (auto& [k, st] : panels_) st.seen = false;
     std::vector<std::pair<int, std::vector<UiDraw>>> uiGroups;
     bool sorted = true;
     for (Scene* s : {&scenes.persistent(), &scenes.active()})
@@ -664,6 +704,11 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                 }
             }
             if (g->getComponent<RectTransform>() || g->getComponent<StarEffect>()) {
+                if (slidesIn(g->name)) {
+                    PanelState& st = panels_[g];
+                    if (st.ref.get() != g) st = PanelState{Ref<GameObject>(g), now, false};
+                    st.seen = true;
+                }
                 int order = canvasOrder(g);
                 if (uiGroups.empty() || uiGroups.back().first != order) {
                     if (!uiGroups.empty() && order < uiGroups.back().first) sorted = false;
@@ -673,6 +718,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
             }
         }
     std::erase_if(decals_, [](const auto& kv) { return !kv.second.seen; });
+    std::erase_if(panels_, [](const auto& kv) { return !kv.second.seen; });
     if (out.lights.size() > kMaxLights) {
         // The shader takes so many; the ones nearest the eye matter most.
         Log::warnOnce("client-lights", std::to_string(out.lights.size()) + " point lights; the " +

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cannon_look.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ref.h"
 #include "kit/gun.h"
@@ -119,6 +120,13 @@ public:
     static constexpr float kWobbleDegrees = 9.f;   // its first swing
     static constexpr float kRecoilSeconds = 0.35f;  // the cannon kicked back by "FireInTheHole"
     static constexpr float kRecoilMetres = 0.3f;
+    static constexpr float kSlideSeconds = 0.25f;  // a panel sliding and growing in as it opens
+    static constexpr float kSlideRise = 60.f;      // from this far below, in reference pixels
+    // The panels that slide in when they open (drawing only; they are there at once for the game).
+    static bool slidesIn(const std::string& name);
+
+    // Gun and cannon sprites become pictures rendered from their models (the renderer can make them).
+    bool modelPictures = false;
 
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;
@@ -173,8 +181,14 @@ private:
     struct Look {
         float scale = 1.f;
         glm::vec2 pivot{0.f};
+        glm::vec2 offset{0.f};
         float alpha = 1.f;
         bool hidden = false;
+    };
+    struct PanelState {
+        Ref<GameObject> ref;
+        double opened = 0;
+        bool seen = false;
     };
 
     void trackAnimators(SceneManager& scenes, double now);
@@ -196,7 +210,9 @@ private:
     std::map<const StarEffect*, StarState> stars_;
     std::map<const Effect*, DecalState> decals_;
     std::map<const Gun*, GunState> guns_;
+    std::map<const GameObject*, PanelState> panels_;
     Aim aim_;
+    CannonSceneLook cannonLook_;
     const Button* pressed_ = nullptr;  // valid during build() only
     const Button* hovered_ = nullptr;
     const Button* lastPressed_ = nullptr;  // compared only, never followed

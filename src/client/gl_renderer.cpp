@@ -10,6 +10,7 @@
 #include "client/meshes.h"
 #include "client/surface_textures.h"
 #include "client/text_cache.h"
+#include "engine/log.h"
 
 namespace rs::client {
 
@@ -362,6 +363,9 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glBindVertexArray(0);
+    std::string shopError;
+    shopReady_ = shop_.init(shopError);
+    if (!shopReady_) Log::warning(shopError + "; the shops show their drawings");
     ready_ = true;
     return true;
 }
@@ -463,7 +467,13 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
                 fan(d.center, rim, d.color);
                 break;
             }
-            case UiKind::Picture: quad(d.center, d.size, {1, 1, 1, d.color.a}, pictures_.get(d.text)); break;
+            case UiKind::Picture:
+                if (ShopPictures::isModelPicture(d.text)) {
+                    if (unsigned t = shop_.get(d.text)) quad(d.center, d.size, d.color, t);
+                } else {
+                    quad(d.center, d.size, {1, 1, 1, d.color.a}, pictures_.get(d.text));
+                }
+                break;
             case UiKind::Pie: {
                 // Clockwise from twelve o'clock, as a dial fills.
                 int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));
@@ -522,7 +532,7 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         } else {
             glScissor(vp.x, glY, vp.w, vp.h);
         }
-        glUniform1i(uUiTextured_, b.texture ? (pictures_.isPicture(b.texture) ? 2 : 1) : 0);
+        glUniform1i(uUiTextured_, b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0);
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
@@ -596,13 +606,17 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
     glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(a.skyHorizon));
     glUniform3fv(uSkySun_, 1, glm::value_ptr(a.sunColor));
     glDepthMask(GL_FALSE);
+    // The screen's triangle winds counter-clockwise, the world's faces clockwise: no culling here.
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
     if (!ready_) return;
+    shop_.prepare(list.ui);
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glm::mat4 shadowMat(1.f);

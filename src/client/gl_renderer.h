@@ -7,6 +7,7 @@
 #include "client/picture_textures.h"
 #include "client/layout.h"
 #include "client/meshes.h"
+#include "client/shop_pictures.h"
 
 namespace rs::client {
 
@@ -23,6 +24,8 @@ public:
     bool init(std::string& error);
     // `target` is the framebuffer size in pixels; the frame goes into its 16:9 letterbox.
     void draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text);
+    // The shops can show pictures rendered from the models (else their vector drawings).
+    bool modelPictures() const { return shopReady_; }
 
 private:
     struct Mesh {
@@ -71,7 +74,8 @@ private:
     std::vector<UiBatch> uiBatches_;
     Clip clip_;
     PictureTextures pictures_;
-    bool ready_ = false;
+    ShopPictures shop_;
+    bool ready_ = false, shopReady_ = false;
 
 public:
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.

@@ -288,36 +288,6 @@ void sniper(Pen& p) {
 
 // ---- cannons ----------------------------------------------------------------------------------
 
-struct Finish {
-    C barrel, band, wood, wheel;
-};
-
-const std::array<Finish, kCannonFinishes>& finishes() {
-    static const std::array<Finish, kCannonFinishes> f = {{
-        {rgb(0.2f, 0.2f, 0.22f), rgb(0.45f, 0.45f, 0.48f), rgb(0.5f, 0.32f, 0.16f), rgb(0.35f, 0.22f, 0.1f)},  // iron
-        {rgb(0.72f, 0.5f, 0.22f), rgb(0.9f, 0.72f, 0.35f), rgb(0.5f, 0.32f, 0.16f), rgb(0.35f, 0.22f, 0.1f)},  // bronze
-        {rgb(0.95f, 0.76f, 0.2f), rgb(1.f, 0.92f, 0.55f), rgb(0.45f, 0.16f, 0.12f), rgb(0.3f, 0.1f, 0.08f)},   // gold
-        {rgb(0.75f, 0.77f, 0.8f), rgb(0.95f, 0.96f, 0.98f), rgb(0.25f, 0.27f, 0.32f), rgb(0.15f, 0.16f, 0.2f)},  // silver
-        {rgb(0.72f, 0.38f, 0.22f), rgb(0.9f, 0.6f, 0.4f), rgb(0.35f, 0.25f, 0.15f), rgb(0.25f, 0.16f, 0.1f)},  // copper
-        {rgb(0.75f, 0.12f, 0.1f), rgb(1.f, 0.82f, 0.2f), rgb(0.25f, 0.12f, 0.08f), rgb(0.15f, 0.08f, 0.05f)},  // red
-        {rgb(0.12f, 0.3f, 0.75f), rgb(0.85f, 0.88f, 0.95f), rgb(0.35f, 0.24f, 0.14f), rgb(0.2f, 0.14f, 0.08f)},  // navy
-        {rgb(0.2f, 0.5f, 0.22f), rgb(0.85f, 0.75f, 0.3f), rgb(0.4f, 0.28f, 0.14f), rgb(0.25f, 0.18f, 0.1f)},  // green
-        {rgb(0.45f, 0.2f, 0.62f), rgb(0.9f, 0.75f, 0.95f), rgb(0.2f, 0.12f, 0.25f), rgb(0.12f, 0.08f, 0.15f)},  // purple
-        {rgb(0.06f, 0.06f, 0.07f), rgb(0.9f, 0.2f, 0.15f), rgb(0.18f, 0.18f, 0.2f), rgb(0.1f, 0.1f, 0.1f)},     // black
-        {rgb(0.92f, 0.92f, 0.9f), rgb(0.3f, 0.55f, 0.95f), rgb(0.6f, 0.45f, 0.3f), rgb(0.45f, 0.32f, 0.2f)},   // white
-        {rgb(0.42f, 0.45f, 0.25f), rgb(0.6f, 0.5f, 0.3f), rgb(0.3f, 0.3f, 0.18f), rgb(0.2f, 0.2f, 0.12f)},    // olive
-        {rgb(0.1f, 0.65f, 0.7f), rgb(0.95f, 0.95f, 0.95f), rgb(0.3f, 0.2f, 0.12f), rgb(0.2f, 0.13f, 0.08f)},   // teal
-        {rgb(0.95f, 0.45f, 0.1f), rgb(0.2f, 0.2f, 0.2f), rgb(0.3f, 0.3f, 0.32f), rgb(0.15f, 0.15f, 0.16f)},    // orange
-        {rgb(0.95f, 0.5f, 0.7f), rgb(1.f, 0.9f, 0.95f), rgb(0.5f, 0.3f, 0.4f), rgb(0.35f, 0.2f, 0.3f)},       // rose
-        {rgb(0.5f, 0.85f, 0.95f), rgb(0.95f, 1.f, 1.f), rgb(0.6f, 0.7f, 0.8f), rgb(0.45f, 0.55f, 0.65f)},     // ice
-        {rgb(0.55f, 0.9f, 0.2f), rgb(0.1f, 0.3f, 0.05f), rgb(0.15f, 0.2f, 0.1f), rgb(0.08f, 0.12f, 0.05f)},    // toxic
-        {rgb(0.3f, 0.15f, 0.08f), rgb(0.95f, 0.8f, 0.3f), rgb(0.55f, 0.4f, 0.25f), rgb(0.4f, 0.28f, 0.15f)},   // walnut
-        {rgb(0.15f, 0.15f, 0.35f), rgb(0.95f, 0.85f, 0.3f), rgb(0.1f, 0.1f, 0.2f), rgb(0.9f, 0.75f, 0.25f)},   // royal
-        {rgb(0.85f, 0.2f, 0.9f), rgb(0.2f, 0.95f, 0.9f), rgb(0.15f, 0.1f, 0.2f), rgb(0.2f, 0.95f, 0.9f)},      // neon
-    }};
-    return f;
-}
-
 // Barrel raised towards the upper right on a wheeled carriage; k is its scale.
 void cannonShape(Pen& p, float x, float y, float k, C barrel, C band, C wood, C wheel) {
     auto P = [&](float px, float py) { return V(x + px * k, y + py * k); };
@@ -344,8 +314,8 @@ void cannonShape(Pen& p, float x, float y, float k, C barrel, C band, C wood, C 
 }
 
 void cannon(Pen& p, int finish) {
-    const Finish& f = finishes()[static_cast<size_t>(finish)];
-    cannonShape(p, 0.f, 0.1f, 1.f, f.barrel, f.band, f.wood, f.wheel);
+    const CannonFinish& f = cannonFinish(finish);
+    cannonShape(p, 0.f, 0.1f, 1.f, f.barrel, f.trim, f.wood, shade(f.wood, 0.75f));
 }
 
 // ---- shop buttons and the loading bar -------------------------------------------------------------

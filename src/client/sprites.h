@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/cannon_models.h"
 #include "client/draw_list.h"
 
 namespace rs::client {
@@ -19,7 +20,6 @@ bool isPlainSprite(const std::string& name);
 // The small lock a button that cannot be pressed wears in its top-right corner.
 void drawLockBadge(glm::vec2 centre, glm::vec2 size, glm::vec4 tint, std::vector<UiDraw>& out);
 
-// Cannon finishes: one silhouette in this many colourings ("cannon_0" ...).
-inline constexpr int kCannonFinishes = 20;
+// Cannon finishes: one silhouette in kCannonFinishes colourings ("cannon_0" ...), those of the model.
 
 }  // namespace rs::client

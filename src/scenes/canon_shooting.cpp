@@ -311,9 +311,9 @@ void buildCanonShooting(Scene& scene) {
     // HUD. The pause button sits in the top-right eleventh, where a touch fires nothing.
     GameObject* ui = kit::uiRoot(scene, "Canvas");
     GameObject* hud = kit::panel(scene, ui, {.name = "HUD", .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true});
-    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 490}, .text = "00:27", .fontSize = 48});
-    kit::text(scene, hud, {.name = "BallsLabel", .pos = {200, 490}, .text = "Balls", .fontSize = 36, .size = {160, 60}});
-    c->numberOfBalls = kit::text(scene, hud, {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = 48,
+    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 490}, .text = "00:27", .fontSize = kit::type::Value});
+    kit::text(scene, hud, {.name = "BallsLabel", .pos = {200, 490}, .text = "Balls", .fontSize = kit::type::Label, .size = {160, 60}});
+    c->numberOfBalls = kit::text(scene, hud, {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = kit::type::Value,
                                               .size = {120, 60}});
     GameObject* pausePanel = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
     c->pausePanel = pausePanel;
@@ -327,14 +327,14 @@ void buildCanonShooting(Scene& scene) {
     for (int i = 0; i < 4; ++i) {
         GameObject* hint = kit::panel(scene, hud, {.name = "HandTap" + std::to_string(i), .pos = hintAt[i],
                                                    .size = {240, 90}, .color = {1, 1, 1, 0.5f}});
-        kit::text(scene, hint, {.name = "Label", .text = "Tap to fire", .fontSize = 30, .size = {240, 90}});
+        kit::text(scene, hint, {.name = "Label", .text = "Tap to fire", .fontSize = kit::type::Caption, .size = {240, 90}});
         c->HandTapPositions.emplace_back(hint);
     }
     c->bannerAdBar = kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80},
                                             .color = {0, 0, 0, 0.5f}});
 
     // Pause panel.
-    kit::text(scene, pausePanel, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = 64});
+    kit::text(scene, pausePanel, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = kit::type::Title});
     kit::button(scene, pausePanel, {.name = "Resume", .pos = {0, 80}, .label = "Resume"},
                 on(c, [](TouchScreenTest* t) { t->resumeButton(); }));
     kit::button(scene, pausePanel, {.name = "Restart", .pos = {0, -40}, .label = "Restart"},
@@ -351,8 +351,8 @@ void buildCanonShooting(Scene& scene) {
     failFx->soundAudioSource = fail->addComponent<AudioSource>();
     failFx->lvlFail = AudioClip{"level_fail", 2.f};
     c->levelFailScreen = fail;
-    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = 64});
-    c->scoreTextlvlFail = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = 56});
+    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = kit::type::Title});
+    c->scoreTextlvlFail = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
     kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
                 on(c, [](TouchScreenTest* t) { t->Restart(); }));
     kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"}, on(c, [](TouchScreenTest* t) { t->Home(); }));
@@ -374,10 +374,10 @@ void buildCanonShooting(Scene& scene) {
     c->LevelCompleteAdBar = compFx;
     c->levelCompleteScreen = complete;
     kc->levelCmplNext = complete;
-    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Stand Cleared", .fontSize = 64});
-    kc->scoreTextlvlComp = kit::text(scene, complete, {.name = "ScoreText", .pos = {-150, 200}, .text = "0", .fontSize = 56});
+    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Stand Cleared", .fontSize = kit::type::Title});
+    kc->scoreTextlvlComp = kit::text(scene, complete, {.name = "ScoreText", .pos = {-150, 200}, .text = "0", .fontSize = kit::type::Heading});
     kc->levelCompRewardtext = kit::text(scene, complete, {.name = "RewardText", .pos = {150, 200}, .text = "0",
-                                                          .fontSize = 56});
+                                                          .fontSize = kit::type::Heading});
     GameObject* stars = kit::panel(scene, complete, {.name = "Stars", .pos = {0, 80}, .size = {420, 120},
                                                      .color = {0, 0, 0, 0}});
     stars->addComponent<StarEffect>();
@@ -418,15 +418,15 @@ void buildCanonShooting(Scene& scene) {
     GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
     c->removeAdsPanel = removeAds;
     kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
-                                 .fontSize = 44, .size = {850, 70}});
-    c->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = 56});
+                                 .fontSize = kit::type::Body, .size = {850, 70}});
+    c->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
     rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"}, ask),
                  RewardAdType::AdsFree);
     kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"},
                 on(kc, [](KnockCounter* k) { k->BackRemoveAdsPanel(); }));
     GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
     c->successPanel = success;
-    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = 44,
+    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = kit::type::Body,
                                .size = {780, 70}});
     kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, on(kc, [success](KnockCounter* k) {
                     success->setActive(false);
@@ -434,7 +434,7 @@ void buildCanonShooting(Scene& scene) {
                 }));
     auto notice = [&](const std::string& name, const std::string& message) {
         GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
-        kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = 40, .size = {760, 70}});
+        kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
         kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [p](TouchScreenTest* t) {
                         p->setActive(false);
                         t->OkButton();
@@ -448,7 +448,7 @@ void buildCanonShooting(Scene& scene) {
     GameObject* loading = kit::panel(scene, ui, {.name = "LoadingPanel", .size = {1920, 1080},
                                                  .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
     c->loadingPanel = loading;
-    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = 56});
+    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
     c->loadingBar = kit::image(scene, loading, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40},
                                                 .sprite = "loading_bar", .color = {0.2f, 0.8f, 0.3f, 1}, .filled = true,
                                                 .fillAmount = 0.f});

@@ -44,14 +44,14 @@ GameObject* page(Scene& scene, GameObject* canvas, const std::string& name, bool
 // A coin or gem icon with its balance beside it.
 Text* balance(Scene& scene, GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 pos) {
     kit::image(scene, parent, {.name = name + "Icon", .pos = pos, .size = {64, 64}, .sprite = icon});
-    return kit::text(scene, parent, {.name = name, .pos = pos + glm::vec2{130, 0}, .text = "0", .fontSize = 40,
+    return kit::text(scene, parent, {.name = name, .pos = pos + glm::vec2{130, 0}, .text = "0", .fontSize = kit::type::Body,
                                      .size = {180, 60}});
 }
 
 // A message panel with an Ok button that closes it.
 GameObject* notice(Scene& scene, GameObject* canvas, const std::string& name, const std::string& message) {
     GameObject* p = kit::panel(scene, canvas, {.name = name, .size = {900, 420}, .sprite = "panel_notice"});
-    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = 40, .size = {840, 80}});
+    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {840, 80}});
     Ref<GameObject> self(p);
     kit::button(scene, p, {.name = "Ok", .pos = {0, -110}, .label = "OK", .sprite = "btn_ok"}, [self] { setShown(self, false); });
     return p;
@@ -68,7 +68,7 @@ glm::vec2 levelButtonPos(int index, float pageWidth, int pages) {
 void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "MenuPanel", true);
     m->MenuPanel = p;
-    kit::text(scene, p, {.name = "Title", .pos = {0, 360}, .text = "Ringshot", .fontSize = 96, .size = {900, 140}});
+    kit::text(scene, p, {.name = "Title", .pos = {0, 360}, .text = "Ringshot", .fontSize = kit::type::Logo, .size = {900, 140}});
     m->scoreText = balance(scene, p, "ScoreText", "coin", {-820, 480});
     m->gemsText = balance(scene, p, "GemsText", "gem", {-480, 480});
 
@@ -112,7 +112,7 @@ void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
 void buildModeSelectionPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "ModeSelectionPanel");
     m->ModeSelectionPanel = p;
-    kit::text(scene, p, {.name = "Title", .pos = {0, 380}, .text = "Choose a mode", .fontSize = 64, .size = {900, 100}});
+    kit::text(scene, p, {.name = "Title", .pos = {0, 380}, .text = "Choose a mode", .fontSize = kit::type::Title, .size = {900, 100}});
     struct ModeDef {
         const char* name;
         const char* label;
@@ -157,7 +157,7 @@ kit::ScrollList levelList(Scene& scene, GameObject* parent, MenuManager* m, cons
         buttons.push_back(kit::button(scene, list.content,
                                       {.name = d.buttonPrefix + std::to_string(level), .pos = levelButtonPos(i, kViewport.x, pages),
                                        .label = std::to_string(level), .size = {220, 200}, .sprite = "level_button",
-                                       .interactable = i == 0, .fontSize = 56},
+                                       .interactable = i == 0, .fontSize = kit::type::Heading},
                                       on(m, [level](MenuManager& mm) { mm.PlayLevel(level); })));
     }
     return list;
@@ -206,7 +206,7 @@ void buildLevelSelectionPanel(Scene& scene, GameObject* canvas, MenuManager* m) 
 
 void buildGunShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "GunShopPage");
-    kit::text(scene, p, {.name = "Title", .pos = {0, 460}, .text = "Gun Shop", .fontSize = 64, .size = {700, 100}});
+    kit::text(scene, p, {.name = "Title", .pos = {0, 460}, .text = "Gun Shop", .fontSize = kit::type::Title, .size = {700, 100}});
     m->cashTextWeaponSelect = balance(scene, p, "CashText", "coin", {600, 460});
 
     struct GunDef {
@@ -230,13 +230,13 @@ void buildGunShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     for (size_t k = 0; k < captions.size(); ++k) {
         float y = 280.f - 70.f * static_cast<float>(k);
         kit::text(scene, p, {.name = std::string("Caption") + std::to_string(k + 1), .pos = {400, y}, .text = captions[k],
-                             .fontSize = 30, .size = {220, 50}});
+                             .fontSize = kit::type::Caption, .size = {220, 50}});
         m->GunSlider.push_back(kit::image(scene, p, {.name = "Stat" + std::to_string(k + 1), .pos = {700, y}, .size = {340, 32},
                                                      .sprite = "stat_bar", .filled = true}));
     }
     m->BuyEquipEquiped = {"btn_buy", "btn_equip", "btn_equipped"};
     kit::image(scene, p, {.name = "GunPriceIcon", .pos = {480, -90}, .size = {56, 56}, .sprite = "coin"});
-    m->gunPrice = kit::text(scene, p, {.name = "GunPrice", .pos = {620, -90}, .text = " ", .fontSize = 40, .size = {220, 60}});
+    m->gunPrice = kit::text(scene, p, {.name = "GunPrice", .pos = {620, -90}, .text = " ", .fontSize = kit::type::Body, .size = {220, 60}});
     m->SelectWeaponBtn = kit::button(scene, p, {.name = "SelectWeaponBtn", .pos = {560, -200}, .size = {380, 110}, .sprite = "btn_buy"},
                                      on(m, [](MenuManager& mm) { mm.BuYorEquipGun(); }));
     m->WeaponUnLockPrice = Content::get().gunPrices;
@@ -253,7 +253,7 @@ void buildGunShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
 void buildCannonShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     constexpr int kCannons = 20;
     GameObject* p = page(scene, canvas, "CannonShopPage");
-    kit::text(scene, p, {.name = "Title", .pos = {0, 460}, .text = "Cannon Shop", .fontSize = 64, .size = {700, 100}});
+    kit::text(scene, p, {.name = "Title", .pos = {0, 460}, .text = "Cannon Shop", .fontSize = kit::type::Title, .size = {700, 100}});
     m->gemsTextCannonSelect = balance(scene, p, "GemsText", "gem", {600, 460});
 
     for (int k = 0; k < kCannons; ++k) m->CanonImages.push_back("cannon_" + std::to_string(k));
@@ -261,7 +261,7 @@ void buildCannonShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     m->lockImage = kit::image(scene, p, {.name = "LockImage", .pos = {0, 190}, .size = {150, 150}, .sprite = "lock", .active = false})
                        ->gameObject();
     kit::image(scene, p, {.name = "CanonPriceIcon", .pos = {-70, -40}, .size = {56, 56}, .sprite = "gem"});
-    m->canonPriceText = kit::text(scene, p, {.name = "CanonPrice", .pos = {60, -40}, .text = " ", .fontSize = 40, .size = {200, 60}});
+    m->canonPriceText = kit::text(scene, p, {.name = "CanonPrice", .pos = {60, -40}, .text = " ", .fontSize = kit::type::Body, .size = {200, 60}});
     m->SelectIamges = {"btn_select", "btn_selected", "btn_locked"};
     m->canonSelected = kit::button(scene, p, {.name = "CanonSelected", .pos = {0, -140}, .size = {380, 100}, .sprite = "btn_select"},
                                    on(m, [](MenuManager& mm) { mm.BuyNewCanonAndSelect(); }));
@@ -308,7 +308,7 @@ void buildCannonShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
 void buildExitPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = kit::panel(scene, canvas, {.name = "ExitPanel", .size = {900, 460}, .sprite = "panel_notice"});
     m->exitPanel = p;
-    kit::text(scene, p, {.name = "Message", .pos = {0, 100}, .text = "Do you want to quit?", .fontSize = 48, .size = {840, 80}});
+    kit::text(scene, p, {.name = "Message", .pos = {0, 100}, .text = "Do you want to quit?", .fontSize = kit::type::Value, .size = {840, 80}});
     kit::button(scene, p, {.name = "Yes", .pos = {-200, -110}, .label = "Yes", .sprite = "btn_ok"},
                 on(m, [](MenuManager& mm) { mm.ExitGame(); }));
     kit::button(scene, p, {.name = "No", .pos = {200, -110}, .label = "No", .sprite = "btn_cancel"},
@@ -334,7 +334,7 @@ void buildSuccessPanels(Scene& scene, GameObject* canvas, MenuManager* m) {
 void buildLoadingPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = kit::panel(scene, canvas, {.name = "LoadingPanel", .size = kScreen, .color = {0.02f, 0.02f, 0.05f, 1.f}});
     m->loadingPanel = p;
-    kit::text(scene, p, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = 56});
+    kit::text(scene, p, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
     m->loadingBar = kit::image(scene, p, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40}, .sprite = "loading_bar",
                                           .color = {0.2f, 0.8f, 0.3f, 1}, .filled = true, .fillAmount = 0.f});
 }

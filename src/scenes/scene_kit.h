@@ -31,11 +31,24 @@ GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& nam
                         float scale = 1.f, float height = 1.5f);
 
 // UI.
+
+// Type sizes in reference pixels: every text on every screen takes one of these.
+namespace type {
+inline constexpr int Logo = 110;    // the game's name on the loading screen and the menu
+inline constexpr int Title = 64;    // a page's or panel's title
+inline constexpr int Heading = 56;  // scores, rewards, level numbers
+inline constexpr int Value = 48;    // the HUD's clock and counts
+inline constexpr int Body = 40;     // prices, notices, offers
+inline constexpr int Label = 36;    // labels and buttons
+inline constexpr int Caption = 30;  // captions under and beside things, hints
+inline constexpr int Small = 20;    // an ad's fine print
+}  // namespace type
+
 GameObject* uiRoot(Scene& scene, const std::string& name);
 GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
                   Color color = {0.05f, 0.05f, 0.1f, 0.85f}, bool active = false);
 Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value,
-           int fontSize = 36, glm::vec2 size = {300, 60});
+           int fontSize = type::Label, glm::vec2 size = {300, 60});
 Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
              const std::string& sprite = "", Color color = {}, bool filled = false);
 Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float min,
@@ -60,7 +73,7 @@ struct TextDef {
     std::string name{};
     glm::vec2 pos{0.f};
     std::string text{};
-    int fontSize = 36;
+    int fontSize = type::Label;
     glm::vec2 size{300.f, 60.f};
     Color color{};
 };
@@ -86,7 +99,7 @@ struct ButtonDef {
     std::string sprite{};
     Color color{0.2f, 0.5f, 0.85f, 1.f};
     bool interactable = true;
-    int fontSize = 34;
+    int fontSize = type::Label;
 };
 Button* button(Scene& scene, GameObject* parent, const ButtonDef& def, std::function<void()> onClick = nullptr);
 

@@ -189,7 +189,7 @@ void hitList(Scene& scene, GameObject* hud, ShootingLevelController* c, raycastf
     list->addComponent<Animator>();
     for (int i = 0; i < 10; ++i) {
         Text* slot = kit::text(scene, list, {.name = "Slot" + std::to_string(i + 1), .pos = {0, 310.f - 68.f * i},
-                                             .text = "-", .fontSize = 40, .size = {120, 60}});
+                                             .text = "-", .fontSize = kit::type::Body, .size = {120, 60}});
         c->HitScoreText.emplace_back(slot);
         rf->HitScoreText.emplace_back(slot->gameObject());
     }
@@ -219,15 +219,15 @@ GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* p
                                              .color = {0, 0, 0, 0}, .active = true});
     c->fillImageTopBar = kit::image(scene, hud, {.name = "TopBar", .pos = {0, 500}, .size = {900, 60}, .sprite = "top_bar",
                                                  .color = {0.1f, 0.1f, 0.1f, 0.7f}, .filled = true});
-    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = 48});
-    kit::text(scene, hud, {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = 32});
+    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = kit::type::Value});
+    kit::text(scene, hud, {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = kit::type::Caption});
     c->requiredScoreText =
-        kit::text(scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = 48});
-    rf->scoreText = kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = 56});
+        kit::text(scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = kit::type::Value});
+    rf->scoreText = kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = kit::type::Heading});
     kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
                 on(c, [](Controller* ctl) { ctl->pauseButton(); }));
     fireInput(scene, hud, pc);
-    pc->healthtext = kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = 40});
+    pc->healthtext = kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = kit::type::Body});
     pc->painflashtexture = kit::image(scene, hud, {.name = "PainFlash", .size = {1920, 1080}, .sprite = "pain",
                                                    .color = {0.8f, 0.f, 0.f, 0.f}});
     hitList(scene, hud, c, rf);
@@ -240,10 +240,10 @@ GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* p
 GameObject* levelHints(Scene& scene, GameObject* hud, playercontroller* pc) {
     constexpr Color veil{1, 1, 1, 0.5f};
     GameObject* drag = kit::panel(scene, hud, {.name = "DragToPlay", .pos = {480, -200}, .size = {220, 120}, .color = veil});
-    kit::text(scene, drag, {.name = "Label", .text = "Hold and drag to aim", .fontSize = 30, .size = {220, 120}});
+    kit::text(scene, drag, {.name = "Label", .text = "Hold and drag to aim", .fontSize = kit::type::Caption, .size = {220, 120}});
     GameObject* release =
         kit::panel(scene, hud, {.name = "ReleaseToFire", .pos = {480, -80}, .size = {220, 90}, .color = veil});
-    kit::text(scene, release, {.name = "Label", .text = "Release to fire", .fontSize = 30, .size = {220, 90}});
+    kit::text(scene, release, {.name = "Label", .text = "Release to fire", .fontSize = kit::type::Caption, .size = {220, 90}});
     pc->dragToPlay = drag;
     pc->releaseToFire = release;
     return drag;
@@ -261,7 +261,7 @@ template <class Controller>
 void pausePanel(Scene& scene, GameObject* ui, Controller* c) {
     GameObject* pause = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
     c->pausePanel = pause;
-    kit::text(scene, pause, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = 64});
+    kit::text(scene, pause, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = kit::type::Title});
     kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"},
                 on(c, [](Controller* ctl) { ctl->resumeButton(); }));
     kit::button(scene, pause, {.name = "Restart", .pos = {0, -40}, .label = "Restart"},
@@ -277,8 +277,8 @@ void levelFailPanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf
     auto* failFx = fail->addComponent<LevelFailEnable>();
     failFx->soundAudioSource = fail->addComponent<AudioSource>();
     failFx->lvlFail = AudioClip{"level_fail", 2.f};
-    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = 64});
-    rf->levelFailScoreText = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = 56});
+    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = kit::type::Title});
+    rf->levelFailScoreText = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
     kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
                 on(c, [](Controller* ctl) { ctl->Restart(); }));
     kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
@@ -300,11 +300,11 @@ void levelCompletePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire
     compFx->bannerAdBar = kit::panel(scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60},
                                                        .color = {0, 0, 0, 0.5f}});
     c->LevelCompleteAdBar = compFx;
-    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Level Complete", .fontSize = 64});
+    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Level Complete", .fontSize = kit::type::Title});
     rf->levelCompleteScoreText =
-        kit::text(scene, complete, {.name = "ScoreText", .pos = {0, 200}, .text = "0", .fontSize = 56});
+        kit::text(scene, complete, {.name = "ScoreText", .pos = {0, 200}, .text = "0", .fontSize = kit::type::Heading});
     rf->levelCompleteCashText =
-        kit::text(scene, complete, {.name = "CashText", .pos = {0, 100}, .text = "0", .fontSize = 56});
+        kit::text(scene, complete, {.name = "CashText", .pos = {0, 100}, .text = "0", .fontSize = kit::type::Heading});
     GameObject* stars = scene.createObject("Stars", complete);
     stars->addComponent<StarEffect>();
     rf->stars = stars;
@@ -337,8 +337,8 @@ void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
     GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
     rf->removeAdsPanel = removeAds;
     kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
-                                 .fontSize = 44, .size = {850, 70}});
-    rf->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = 56});
+                                 .fontSize = kit::type::Body, .size = {850, 70}});
+    rf->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
     rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"},
                              on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
                  RewardAdType::AdsFree);
@@ -348,7 +348,7 @@ void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
     });
     GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
     rf->successPanel = success;
-    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = 44,
+    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = kit::type::Body,
                                .size = {780, 70}});
     Ref<GameObject> successRef(success);
     kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, [successRef, rfRef] {
@@ -362,7 +362,7 @@ template <class Controller>
 GameObject* serviceNotice(Scene& scene, GameObject* ui, Controller* c, const std::string& name,
                           const std::string& message) {
     GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
-    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = 40, .size = {760, 70}});
+    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
     Ref<GameObject> pRef(p);
     kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [pRef](Controller* ctl) {
                     if (pRef) pRef->setActive(false);
@@ -384,7 +384,7 @@ void loadingScreen(Scene& scene, GameObject* ui, ShootingLevelController* c) {
     GameObject* loading = kit::panel(scene, ui, {.name = "LoadingPanel", .size = {1920, 1080},
                                                  .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
     c->loadingPanel = loading;
-    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = 56});
+    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
     c->loadingBar = kit::image(scene, loading, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40},
                                                 .sprite = "loading_bar", .color = {0.2f, 0.8f, 0.3f, 1},
                                                 .filled = true, .fillAmount = 0.f});

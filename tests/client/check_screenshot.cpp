@@ -3,8 +3,8 @@
 //   check_screenshot FILE [--min-colours N] [--text X Y W H] [--panel X Y W H --against OTHER]
 //                         [--busy X Y W H]... [--flat X Y W H]... [--marks X Y W H]... [--black X Y W H]...
 //                         [--darker X Y W H  X2 Y2 W2 H2]...
-// --busy: a picture is there (many colours, not the background); --flat: one flat colour (what a
-// list clips away, the background); --marks: a few bright marks (a crosshair); --black: nearly all
+// --busy: a picture is there (many colours, not the background); --flat: nothing drawn (what a
+// list clips away): each row one colour, as a background that changes only with height (the sky); --marks: a few bright marks (a crosshair); --black: nearly all
 // black (a scope's mask); --darker: the first region is clearly darker than the second (a shadow
 // beside the lit ground).
 //                         [--changed X Y W H --against OTHER]  (the scene moved there)
@@ -63,6 +63,17 @@ int coloursIn(const Image& img, const Box& b) {
             c.insert((q[0] >> 3) << 10 | (q[1] >> 3) << 5 | q[2] >> 3);
         }
     return static_cast<int>(c.size());
+}
+
+// The largest step of any channel from the row's first pixel, over the rows of the box.
+int rowSpread(const Image& img, const Box& b) {
+    int worst = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+        const unsigned char* first = img.at(b.x0, y);
+        for (int x = b.x0; x < b.x1; ++x)
+            for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(img.at(x, y)[k] - first[k]));
+    }
+    return worst;
 }
 
 double luma(const unsigned char* p) { return 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]; }
@@ -187,10 +198,15 @@ int main(int argc, char** argv) {
         }
     }
     for (const Region& r : regions) {
-        int n = coloursIn(img, toImage(img, r.r[0], r.r[1], r.r[2], r.r[3]));
+        Box b = toImage(img, r.r[0], r.r[1], r.r[2], r.r[3]);
         std::string where = std::to_string(static_cast<int>(r.r[0])) + "," + std::to_string(static_cast<int>(r.r[1]));
-        if (r.busy) check(n >= 3, "a picture at " + where + ": " + std::to_string(n) + " colours");
-        else check(n <= 2, "nothing drawn at " + where + ": " + std::to_string(n) + " colours");
+        if (r.busy) {
+            int n = coloursIn(img, b);
+            check(n >= 3, "a picture at " + where + ": " + std::to_string(n) + " colours");
+        } else {
+            int spread = rowSpread(img, b);
+            check(spread <= 10, "nothing drawn at " + where + ": rows vary by " + std::to_string(spread));
+        }
     }
     for (const Probe& pr : probes) {
         Box b = toImage(img, pr.r[0], pr.r[1], pr.r[2], pr.r[3]);

@@ -364,7 +364,8 @@ TEST_F(RangeFrame, PanelsDrawOverTheHudOnlyWhenShown) {
     EXPECT_TRUE(near(list.ui[static_cast<size_t>(score)].center, find("HUD/ScoreText")->getComponent<RectTransform>()->screenCenter()));
 
     panel->setActive(true);
-    build(0);
+    build(0);  // it opens here and slides in
+    build(DrawListBuilder::kSlideSeconds);
     auto rects = uiAt({960, 540}, {1000, 800});
     ASSERT_EQ(rects.size(), 1u);
     Color c = panel->getComponent<Image>()->color;
@@ -517,12 +518,13 @@ TEST_F(RangeFrame, ButtonsGreyWhenNotInteractable) {
     GameObject* next = find("LevelCompletePanel/Next");
     auto* rt = next->getComponent<RectTransform>();
     Color own = next->getComponent<Image>()->color;
-    build(0);
+    build(0);  // it opens here
+    build(DrawListBuilder::kSlideSeconds);  // and has slid in
     auto r = uiAt(rt->screenCenter(), rt->size);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]->color, glm::vec4(own.r, own.g, own.b, own.a));
     next->getComponent<Button>()->interactable = false;
-    build(0);
+    build(DrawListBuilder::kSlideSeconds);  // slid in
     r = uiAt(rt->screenCenter(), rt->size);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_FLOAT_EQ(r[0]->color.r, r[0]->color.g);

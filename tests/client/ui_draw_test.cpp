@@ -310,6 +310,48 @@ TEST_F(Screen, StandWobblesAfterHitThenRests) {
     for (size_t i = 0; i < rest.size(); ++i) EXPECT_LT(glm::distance(later[i], rest[i]), 1e-5f);
 }
 
+TEST_F(Screen, OpeningPanelsSlideInOnlyInTheDrawing) {
+    GameObject* pause = kit::panel(scene(), canvas, {.name = "PausePanel", .size = {900, 700}});
+    kit::button(scene(), pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"});
+    GameObject* menu = kit::panel(scene(), canvas, {.name = "MenuPanel", .pos = {0, -300}, .size = {800, 200}});
+    struct Seen {
+        glm::vec2 panel, button;
+        float alpha = 0.f;
+        bool drawn = false;
+    };
+    auto seen = [&](double now) {
+        build(now);
+        Seen s;
+        for (const UiDraw& d : list.ui) {
+            if (d.kind != UiKind::Rect) continue;
+            if (d.size.x > 600.f && d.center.y > -100.f + 540.f) s = {d.center, s.button, d.color.a, true};
+            else if (d.size.x > 150.f && d.size.x < 400.f) s.button = d.center;
+        }
+        return s;
+    };
+    seen(0);
+    pause->setActive(true);
+    menu->setActive(true);
+    Seen start = seen(1.0);
+    EXPECT_LT(start.alpha, 0.01f) << "nothing of it shows on the frame it opens";
+    Seen mid = seen(1.0 + DrawListBuilder::kSlideSeconds * 0.4);
+    Seen rest = seen(1.0 + DrawListBuilder::kSlideSeconds + 0.01);
+    ASSERT_TRUE(mid.drawn && rest.drawn);
+    EXPECT_LT(mid.panel.y, rest.panel.y - 5.f) << "rising from below";
+    EXPECT_LT(mid.button.y, rest.button.y - 5.f) << "its buttons with it";
+    EXPECT_LT(mid.alpha, rest.alpha);
+    EXPECT_EQ(rest.panel, glm::vec2(960.f, 540.f)) << "then where the layout puts it";
+    // Shown again, it slides again; a panel not in the list is there at once.
+    pause->setActive(false);
+    seen(2.0);
+    pause->setActive(true);
+    EXPECT_LT(seen(3.0).alpha, 0.01f);
+    bool menuAtRest = false;
+    for (const UiDraw& d : list.ui) menuAtRest |= d.size == glm::vec2(800.f, 200.f) && d.center == glm::vec2(960.f, 240.f);
+    EXPECT_TRUE(menuAtRest);
+    EXPECT_TRUE(pause->activeSelf()) << "the game sees it open all along";
+}
+
 TEST_F(Screen, CannonKicksBackOnItsShotThenReturns) {
     GameObject* cam = scene().createObject("MainCamera");
     cam->addComponent<Camera>()->isMain = true;
