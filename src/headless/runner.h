@@ -66,6 +66,8 @@ public:
     void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
     // Opens the start scene on the booted engine (the level option applied first).
     bool openStartScene();
+    // Quits and starts the game again on the same store (the script's `restart`).
+    void restart();
 
     // The script language: every command with its usage (commands.cpp); docs/headless.md
     // describes the same table.
@@ -106,7 +108,6 @@ private:
     int cmdDump(const ScriptLine& line);
     int fail(const ScriptLine& line, const std::string& why);
     int scriptError(const ScriptLine& line, const std::string& why);
-    void restart();
     void finish();
 
     RunnerOptions options_;

@@ -43,6 +43,8 @@ double weightOf(const GameObject& g) {
     if (n == "FireArea") return 0.3;  // the walk's shots press it the long way
     if (n == "Play" || n.ends_with("Mode") || n == "Next" || n.starts_with("ShootingLevel") || n.starts_with("CannonLevel"))
         return 3;
+    // The rewarded offers.
+    if (n.starts_with("Free") || n.starts_with("Get2x") || n == "SkipLevel" || n == "Watch") return 2;
     return 1;
 }
 
@@ -141,7 +143,7 @@ private:
         std::vector<Pressable> all = pressables(sm);
         bool shooting = scene == scenes::IndoorShooting || scene == scenes::OutdoorShooting;
         bool cannon = scene == scenes::CanonShooting;
-        enum Action { Press, Shoot, Hold, Fire, PlayStand, Wait, Back, Away, Tap, kActions };
+        enum Action { Press, Shoot, Hold, Fire, PlayStand, Wait, Back, Away, Tap, Restart, kActions };
         double w[kActions] = {};
         // In a level the walk mostly plays; pause, home and the panels still come up often enough.
         w[Press] = all.empty() ? 0 : shooting || cannon ? 1.5 : 4;
@@ -153,6 +155,7 @@ private:
         w[Back] = 0.4;
         w[Away] = 0.06;
         w[Tap] = 0.3;
+        w[Restart] = 0.01;
         switch (std::discrete_distribution<int>(std::begin(w), std::end(w))(rng_)) {
             case Press: press(pick(all)); break;
             case Shoot: shoot(); break;
@@ -163,6 +166,13 @@ private:
             case Back: backKey(); break;
             case Away: away(); break;
             case Tap: tap({uniform(0, kScreen.x), uniform(0, kScreen.y)}); break;
+            case Restart:
+                // The player kills the app wherever it is and starts it again.
+                say("starts the game again");
+                ++count_["restarts"];
+                runner_.restart();
+                runner_.frames(1);
+                break;
         }
         return !all.empty();
     }

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "lib"))
 sys.path.insert(0, HERE)
 import checks  # noqa: E402
-from prefs_db import read_store, write_store  # noqa: E402
+from prefs_db import FLOAT_KEYS, owned_cannons, owned_guns, read_store, write_store  # noqa: E402
 from saved_game import random_saved_game  # noqa: E402
 from world import random_world  # noqa: E402
 
@@ -57,16 +57,32 @@ def run_session(binary, seed, frames, out, timeout):
         f.write(output)
     failures = checks.session(before, work, rc, timed_out, output)
     summary = next((l for l in reversed(output.splitlines()) if l.startswith("walk: ")), "")
-    reached = {}
-    try:
-        with open(os.path.join(work, "state.json")) as f:
-            world = json.load(f)["services"]["world"]
-        reached = {"rewards paid": world["rewardsPaid"], "ads shown": len(world["adsShown"])}
-    except (OSError, ValueError, KeyError):
-        pass
+    reached = reached_by(before, work)
     if not failures:
         shutil.rmtree(work)
     return seed, failures, seconds, summary, reached
+
+
+def reached_by(before, work):
+    """What the session did, from its state document and store: ads, rewards, levels, purchases."""
+    reached = collections.Counter()
+    try:
+        with open(os.path.join(work, "state.json")) as f:
+            state = json.load(f)
+        world = state["services"]["world"]
+    except (OSError, ValueError, KeyError):
+        return reached
+    reached["ads shown"] = len(world["adsShown"])
+    reached["rewards paid"] = world["rewardsPaid"]
+    for event in state["events"]:  # the result panels' events, one a level played out
+        reached["levels won"] += "_Level_Won_" in event
+        reached["levels failed"] += "_Level_Fail_" in event
+    _, after, _ = read_store(os.path.join(work, "prefs.db"))
+    reached["guns bought"] = len(owned_guns(after) - owned_guns(before))
+    reached["cannons bought"] = len(owned_cannons(after) - owned_cannons(before))
+    reached["sessions with settings moved"] = int(any(after.get(k) != before.get(k) for k in FLOAT_KEYS)
+                                                  and bool(before))
+    return reached
 
 
 def walk_counts(summary):
@@ -86,7 +102,7 @@ def main():
     ap.add_argument("binary")
     ap.add_argument("sessions", type=int)
     ap.add_argument("--seed", type=int, default=None, help="the first session's seed (default: from the clock)")
-    ap.add_argument("--frames", type=int, default=4000, help="frames each walk lasts")
+    ap.add_argument("--frames", type=int, default=12000, help="frames each walk lasts (200 s)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--out", default="build/soak")
     ap.add_argument("--timeout", type=float, default=600, help="seconds a session may take before it counts as hung")
@@ -96,11 +112,14 @@ def main():
         ap.error("sessions, frames and jobs must be at least 1")
     base = args.seed if args.seed is not None else int(time.time()) % 1000000 * 1000
     os.makedirs(args.out, exist_ok=True)
+    # A copy, so that a rebuild during a long soak does not change the game under it.
+    binary = os.path.join(args.out, "ringshot")
+    shutil.copy2(args.binary, binary)
     print(f"soak: {args.sessions} sessions of {args.frames} frames from seed {base} on {args.jobs} cores", flush=True)
     t0 = time.monotonic()
     kinds, failed, counts, slowest = collections.Counter(), [], collections.Counter(), 0.0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        jobs = [pool.submit(run_session, args.binary, base + i, args.frames, args.out, args.timeout)
+        jobs = [pool.submit(run_session, binary, base + i, args.frames, args.out, args.timeout)
                 for i in range(args.sessions)]
         for done, job in enumerate(concurrent.futures.as_completed(jobs), 1):
             seed, failures, seconds, summary, reached = job.result()
