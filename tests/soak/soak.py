@@ -105,7 +105,7 @@ def main():
     ap.add_argument("--frames", type=int, default=12000, help="frames each walk lasts (200 s)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     ap.add_argument("--out", default="build/soak")
-    ap.add_argument("--timeout", type=float, default=600, help="seconds a session may take before it counts as hung")
+    ap.add_argument("--timeout", type=float, default=120, help="seconds a session may take before it counts as hung")
     ap.add_argument("--replay", default="scripts/soak.sh", help="the command the replay line names")
     args = ap.parse_args()
     if args.sessions < 1 or args.frames < 1 or args.jobs < 1:
