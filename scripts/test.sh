@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test in the release and the sanitizer build,
-# and the service tests under ThreadSanitizer.
+# and the service tests under ThreadSanitizer; then fuzzing, kill trials and the soak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,3 +15,5 @@ for target in store_file content_json script cannon_stands; do
   JOBS=$jobs scripts/fuzz.sh "$target" 20
 done
 scripts/crash-trials.sh 30
+# Twenty random walks through the game on the sanitizer build (a few seconds over the cores).
+JOBS=$jobs scripts/soak.sh 20

@@ -58,6 +58,12 @@ int main(int argc, char** argv) {
     app.add_option("--commit-trace", opt.commitTrace, "append each store commit's values to this file (kill trials)")
         ->check(kNonEmpty);
     app.add_flag("--quiet", quiet, "do not echo the debug log");
+    bool walk = false;
+    long walkFrames = 4000;
+    CLI::Option* walkFlag = app.add_flag("--walk", walk, "headless, without a script: a random walk through the game (the soak)");
+    app.add_option("--walk-frames", walkFrames, "with --walk: how many frames the walk lasts (default 4000)")
+        ->check(CLI::Range(1L, 5184000L))
+        ->needs(walkFlag);
     bool report = false;
     std::string csv;
     app.add_flag("--report", report, "print the play funnel from the recorded analytics and write it as CSV");
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 30));
     app.add_option("--runs", balanceRuns, "with --balance: runs per stand")->check(CLI::Range(1, 100000));
     app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")->check(CLI::Range(0.f, 500.f));
+    walkFlag->needs(app.get_option("--headless"))->excludes(app.get_option("--script"))->excludes(app.get_option("--balance"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -138,6 +145,7 @@ int main(int argc, char** argv) {
     }
     if (!headless) std::cout << "no desktop client in this build: running headless\n";
 #endif
+    if (walk) opt.walkFrames = walkFrames;
     rs::Runner runner(opt, std::cout);
     if (balanceLevel > 0) {
         runner.boot();

@@ -11,6 +11,8 @@
 #include "core/clock_text.h"
 #include "core/keys.h"
 #include "core/balance.h"
+#include "core/enums.h"
+#include "core/first_run.h"
 #include "core/scene_names.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
@@ -357,7 +359,7 @@ void TouchScreenTest::skiplevel() {
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(kModeName, "Level_Start", level());
     if (!(levelCompleteScreen && levelCompleteScreen->activeSelf())) LevelFailAdsAvailabilityCheck();
-    Prefs::setInt(keys::LevelUnlock, addSaturated(Prefs::getInt(keys::LevelUnlock), 1));
+    raiseUnlockCountOnSkip(keys::LevelUnlock, kLevels);
     setActive(loadingPanel, true);
     startRoutine(LoadingScreen(scenes::CanonShooting));
 }

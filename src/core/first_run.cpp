@@ -25,6 +25,10 @@ void firstRunUnlock(const char* flagKey, const char* unlockKey) {
 void applyRangeFirstRun() { firstRunUnlock(keys::FirstGame1, keys::LevelUnlock1); }
 void applyTournamentFirstRun() { firstRunUnlock(keys::FirstGame2, keys::LevelUnlock2); }
 
+void raiseUnlockCountOnSkip(const char* unlockKey, int levels) {
+    if (int n = Prefs::getInt(unlockKey); n < levels) Prefs::setInt(unlockKey, n + 1);
+}
+
 void clampUnlockCount(const char* unlockKey, int levels) {
     if (Prefs::getInt(unlockKey) > levels) Prefs::setInt(unlockKey, levels);
 }

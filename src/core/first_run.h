@@ -16,4 +16,8 @@ void applyTournamentFirstRun();
 // back. Only lowers; a count of 0 or below stays as it is.
 void clampUnlockCount(const char* unlockKey, int levels);
 
+// A skip's raise of the unlock count: one more, but a skip never unlocks past the mode's last
+// level (a count ahead of the skipped level would otherwise climb beyond it with every skip).
+void raiseUnlockCountOnSkip(const char* unlockKey, int levels);
+
 }  // namespace rs

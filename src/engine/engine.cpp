@@ -24,6 +24,9 @@ Engine::Engine(const EngineConfig& config, std::unique_ptr<PrefsStore> store) {
 }
 
 std::unique_ptr<PrefsStore> Engine::releasePrefs() {
+    // The scenes go first, while the store is still here: behaviours write as they go (an open
+    // settings panel stores its sliders when it is hidden), and that belongs in the store.
+    scenes_.teardownAll();
     if (prefs_ && prefs_->dirty()) prefs_->commit();
     return std::move(prefs_);
 }

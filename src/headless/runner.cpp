@@ -22,6 +22,7 @@
 #include "headless/aim.h"
 #include "headless/cannon_aim.h"
 #include "headless/state_dump.h"
+#include "headless/walk.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
 #include "player/playercontroller.h"
@@ -87,9 +88,9 @@ bool Runner::exceededTime() const {
 }
 
 bool Runner::shoot(const std::string& what) {
-    GameObject* area = engine_->scenes().active().find("FireArea");
-    auto* rect = area ? area->getComponent<RectTransform>() : nullptr;
-    if (!rect || !playercontroller::instance) {
+    // A handle: the frames below may load another scene, which frees the fire area.
+    Ref<GameObject> area(engine_->scenes().active().find("FireArea"));
+    if (!area || !area->getComponent<RectTransform>() || !playercontroller::instance) {
         // A scene without the fire input: the gun in hand fires at once.
         if (!aimAt(engine_->scenes(), what).ok) return false;
         if (weaponselector::instance)
@@ -97,9 +98,10 @@ bool Runner::shoot(const std::string& what) {
         return true;
     }
     // The fire area comes back 0.2 s after a release.
-    for (int i = 0; i < 60 && !area->activeInHierarchy(); ++i) frames(1);
+    for (int i = 0; i < 60 && area && !area->activeInHierarchy(); ++i) frames(1);
+    if (!area) return false;  // the level has gone
     if (!aimAt(engine_->scenes(), what).ok) return false;
-    glm::vec2 finger = rect->screenCenter();
+    glm::vec2 finger = area->getComponent<RectTransform>()->screenCenter();
     queueInput([finger] { Input::setPointer(finger, true); });
     frames(1);
     // Hold 0.4 s. The press re-centres the view for 0.2 s; from then on aim again every frame,
@@ -214,7 +216,8 @@ int Runner::run() {
     if (options_.script.empty()) {
         if (!boot()) return kExitScriptError;
         if (!openStartScene()) return kExitScriptError;
-        int rc = runBot(*this, out_);
+        int rc = options_.walkFrames > 0 ? runWalk(*this, {.seed = options_.seed, .frames = options_.walkFrames}, out_)
+                                         : runBot(*this, out_);
         finish();
         return rc;
     }

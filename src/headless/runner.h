@@ -24,6 +24,7 @@ struct RunnerOptions {
     double maxSeconds = 0;  // 0: no limit
     int level = 0;          // with a level scene as --start: the level to play (0: as stored)
     std::string commitTrace;  // kill trials: each commit's values, appended before it is written
+    long walkFrames = 0;      // without a script: > 0 walks at random this many frames in place of the bot
 };
 
 // What a front end (the desktop client) adds to every frame the runner drives.
@@ -58,11 +59,15 @@ public:
     // offset pixels); with none, logs it and advances one frame. Advances two frames otherwise.
     bool fireAt(const std::string& what, glm::vec2 offset = {0.f, 0.f});
     bool exceededTime() const;
+    // Frames run since the runner started (a restart does not reset it).
+    long framesRun() const { return totalFrames_; }
     // The game asked to quit (or the window was closed): no further frame runs.
     static bool gameQuit();
     void setFrontEnd(FrontEndHooks hooks) { frontEnd_ = std::move(hooks); }
     // Opens the start scene on the booted engine (the level option applied first).
     bool openStartScene();
+    // Quits and starts the game again on the same store (the script's `restart`).
+    void restart();
 
     // The script language: every command with its usage (commands.cpp); docs/headless.md
     // describes the same table.
@@ -103,7 +108,6 @@ private:
     int cmdDump(const ScriptLine& line);
     int fail(const ScriptLine& line, const std::string& why);
     int scriptError(const ScriptLine& line, const std::string& why);
-    void restart();
     void finish();
 
     RunnerOptions options_;

@@ -46,6 +46,7 @@ nlohmann::json stateDocument(Engine& engine) {
     collectTexts(engine.scenes().active(), texts);
     return {{"prefs", prefsJson(engine.prefs())},
             {"events", sentAnalyticsEvents()},
+            {"eventProblems", analyticsNameProblems()},
             {"log", Log::lines()},
             {"scene", engine.scenes().active().name()},
             {"timeScale", Time::timeScale()},

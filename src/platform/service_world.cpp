@@ -1,11 +1,14 @@
 #include "platform/service_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <vector>
 #include <sstream>
+
+#include "platform/service_clock.h"
 
 namespace rs {
 
@@ -103,6 +106,7 @@ const json* find(const json& root, const std::string& path) {
 
 json ServiceWorld::defaults() {
     return {{"net", true},
+            {"flap", {{"period", 0.0}, {"offline", 0.0}}},
             {"remote", {{"dependencies", "available"}, {"fetch", "success"}, {"latency", 0.5}, {"values", json::object()}}},
             {"admob", network({{"interstitial", 5},
                                {"interstitialOnLoading", 5},
@@ -182,7 +186,14 @@ bool ServiceWorld::set(const std::string& path, const std::string& value, std::s
     return true;
 }
 
-bool ServiceWorld::net() const { return flag("net"); }
+bool ServiceWorld::net() const {
+    if (!flag("net")) return false;
+    // A flapping connection: down for the last `offline` seconds of every `period` of the
+    // service clock (the clock moves only on the frame thread, so a run stays the same).
+    double period = seconds("flap.period"), offline = seconds("flap.offline");
+    if (!(period > 0) || !(offline > 0)) return true;
+    return std::fmod(ServiceClock::get().now(), period) < period - offline;
+}
 
 json ServiceWorld::at(const std::string& path) const {
     std::lock_guard<std::mutex> lock(m_);

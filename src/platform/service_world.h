@@ -22,6 +22,7 @@ public:
     bool set(const std::string& path, const std::string& value, std::string& error);
 
     // Reads; a missing value reads as its default.
+    // Reachable now: `net`, and not in the offline stretch of a flapping connection (`flap`).
     bool net() const;
     nlohmann::json at(const std::string& path) const;
     bool flag(const std::string& path) const;

@@ -4,6 +4,8 @@
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
+#include "core/enums.h"
+#include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
@@ -128,7 +130,7 @@ void GameManagerOutdoor::skiplevel() {
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     // Skipping from a won top level unlocks one more before the unconditional step.
     unlockNextIfWonAtTop();
-    Prefs::setInt(keys::LevelUnlock2, addSaturated(Prefs::getInt(keys::LevelUnlock2), 1));
+    raiseUnlockCountOnSkip(keys::LevelUnlock2, kTournamentLevels);
     leave({.scene = scenes::OutdoorShooting});
 }
 

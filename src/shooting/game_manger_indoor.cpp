@@ -4,6 +4,8 @@
 #include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
+#include "core/enums.h"
+#include "core/first_run.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
@@ -186,7 +188,7 @@ void GameMangerIndoor::skiplevel() {
         LevelFailAdsAvailabilityCheck();
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    Prefs::setInt(keys::LevelUnlock1, addSaturated(Prefs::getInt(keys::LevelUnlock1), 1));
+    raiseUnlockCountOnSkip(keys::LevelUnlock1, kRangeLevels);
     leave({.scene = scenes::IndoorShooting});
 }
 

@@ -14,44 +14,13 @@ import os
 import random
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
-FLOAT_KEYS = {"Music", "Sound", "Senstivity"}
-TYPE_OF_SQL = {0: "integer", 1: "real", 2: "text"}
-
-
-def key_type(key):
-    if key in FLOAT_KEYS:
-        return 1
-    if key.startswith("Cannon") and key.endswith("Btn"):
-        return 2
-    return 0
-
-
-def read_store(path):
-    """(integrity, {key: (type, value)}, type problems)"""
-    if not os.path.exists(path):
-        return "ok", {}, []
-    # Read-write, as the game opens it: a read-only connection cannot replay the WAL a kill left
-    # behind without its -shm, and would report that as an error.
-    db = sqlite3.connect(path)
-    try:
-        integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
-        rows = db.execute("SELECT key, type, typeof(value), value FROM prefs").fetchall()
-    except sqlite3.DatabaseError as e:
-        return f"error: {e}", {}, []
-    finally:
-        db.close()
-    values, problems = {}, []
-    for key, code, sqltype, value in rows:
-        if TYPE_OF_SQL.get(code) != sqltype or code != key_type(key):
-            problems.append(f"{key}: type {code} holding {sqltype}")
-        values[key] = (code, value)
-    return integrity, values, problems
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from prefs_db import read_store  # noqa: E402
 
 
 def read_trace(path):

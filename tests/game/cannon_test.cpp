@@ -323,6 +323,12 @@ TEST_F(Cannon, SkipLevelPlaysTheNextAndUnlocksOneMore) {
     runner->frames(300);
     EXPECT_EQ(runner->engine().scenes().active().name(), "CanonShooting");
     EXPECT_TRUE(shown("Levels/Level8"));
+    // Never past the last level, however far ahead the count is (skips from 26 with 28 unlocked
+    // left 32 unlocked).
+    start(29, 30);
+    ctl().skiplevel();
+    EXPECT_EQ(Prefs::getInt(keys::Level), 30);
+    EXPECT_EQ(Prefs::getInt(keys::LevelUnlock), 30);
 }
 
 TEST_F(Cannon, LastLevelHidesItsSkipButton) {

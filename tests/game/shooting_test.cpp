@@ -446,6 +446,11 @@ TEST_F(ShootingTest, LeavingALevelWritesTheKeysTheMenuAndTheNextLevelRead) {
          "OutdoorShooting"},
         {"tournament skip from a won level", Mode::Tournament, 5, 6, From::Won, Leave::Skip, 6, 8, kUnset,
          "OutdoorShooting"},
+        // A skip never unlocks past the last level, however far ahead the count is.
+        {"range skip to the last level", Mode::Range, 14, 15, From::Failed, Leave::Skip, 15, 15, kUnset,
+         "IndoorShooting"},
+        {"tournament skip to the last level", Mode::Tournament, 14, 15, From::Failed, Leave::Skip, 15, 15, kUnset,
+         "OutdoorShooting"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,6 +16,7 @@
 #include "platform/analytics_client.h"
 #include "platform/analytics_report.h"
 #include "platform/http_image.h"
+#include "platform/service_clock.h"
 #include "platform/service_world.h"
 #include "services_fixture.h"
 
@@ -35,6 +36,7 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
                    Case{"net", "false", true}, Case{"admob.rewarded.fill", "maybe", false},
                    Case{"unity.banner.fill", "true", false}, Case{"remote.fetch", "sometimes", false},
                    Case{"admob.interstitial.latency", "-1", false}, Case{"audience.native", "{}", false},
+                   Case{"flap.period", "20", true}, Case{"flap.offline", "-1", false},
                    Case{"nothing", "1", false}}) {
         SCOPED_TRACE(c.path);
         w.reset(true);
@@ -51,6 +53,34 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
     EXPECT_EQ(w.text("unity.rewarded.show"), "completed");
     EXPECT_DOUBLE_EQ(w.seconds("admob.rewarded.duration"), 15);
     EXPECT_DOUBLE_EQ(w.seconds("admob.appOpen.duration"), 5);
+}
+
+TEST(ServiceWorld, AFlappingConnectionIsDownForTheEndOfEachPeriodOfTheServiceClock) {
+    ServiceWorld& w = ServiceWorld::get();
+    ServiceClock& clock = ServiceClock::get();
+    std::string error;
+    struct Case {
+        const char* world;
+        std::vector<std::pair<double, bool>> reachable;  // service clock time, net()
+    };
+    for (const Case& c : {
+             Case{R"({"flap": {"period": 10, "offline": 3}})",
+                  {{0, true}, {6.9, true}, {7.1, false}, {9.9, false}, {10.1, true}, {27.5, false}}},
+             Case{R"({"flap": {"period": 10, "offline": 0}})", {{0, true}, {9.5, true}}},
+             Case{R"({"flap": {"period": 0, "offline": 3}})", {{0, true}, {9.5, true}}},
+             Case{R"({"flap": {"period": 4, "offline": 9}})", {{0, false}, {2, false}}},
+             Case{R"({"net": false, "flap": {"period": 10, "offline": 3}})", {{0, false}, {1, false}}},
+         }) {
+        SCOPED_TRACE(c.world);
+        ASSERT_TRUE(w.loadJson(nlohmann::json::parse(c.world), error)) << error;
+        clock.clear();
+        for (auto [at, online] : c.reachable) {
+            clock.advance(at - clock.now());
+            EXPECT_EQ(w.net(), online) << "at " << at;
+        }
+    }
+    clock.clear();
+    w.reset(true);
 }
 
 TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
