@@ -18,6 +18,7 @@
 #include "client/effects_look.h"
 #include "client/gun_models.h"
 #include "client/hud_look.h"
+#include "client/scenery_look.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
 
@@ -553,6 +554,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
         addGunModel(g, out);
         return;
     }
+    if (!underCamera && addSceneryModel(g, world, color, now, out)) return;
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
     Surface surface = surfaceOf(g);
@@ -639,6 +641,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
         for (auto& o : s->objects()) {
             GameObject* g = o.get();
             if (!g->activeInHierarchy()) continue;
+            addSceneryDetails(g, out);
             if (MeshRenderer* mr = g->getComponent<MeshRenderer>(); mr && mr->enabled())
                 addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), now, out);
             if (Light* l = g->getComponent<Light>(); l && l->enabled() && l->intensity > 0.f && l->range > 0.f)
