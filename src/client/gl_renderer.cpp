@@ -10,6 +10,7 @@
 #include "client/meshes.h"
 #include "client/surface_textures.h"
 #include "client/text_cache.h"
+#include "engine/log.h"
 
 namespace rs::client {
 
@@ -17,8 +18,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit below): software GL runs
-// both sides of a branch, so a path a draw does not need is left out, not skipped.
+// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit and the number of point
+// lights): software GL runs both sides of a branch and every turn of a loop bounded by a uniform,
+// so a path a draw does not need is left out, not skipped, and the lights' loop has a fixed count.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -41,7 +43,7 @@ void main() {
 )";
 
 // The sun with a shadow map (one filtered tap, a 2x2 blend: soft enough, cheap on software GL),
-// a sky-and-ground hemisphere, the point lights that reach the draw; both faces lit alike (planes
+// a sky-and-ground hemisphere, the point lights that reach the draw (LIGHTS of them); both faces lit alike (planes
 // are single quads). Colours are authored in sRGB: lit in linear light, written back encoded. A
 // surface's detail texture is laid on world space along the face's main axis. Far things sink into
 // the fog. A dissolve below 1 eats the surface away along world-space noise, with a glowing rim
@@ -63,10 +65,11 @@ uniform float uDissolve;
 uniform mat4 uShadowMat;
 uniform sampler2DShadow uShadow;
 uniform sampler2DArray uDetail;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
+#if LIGHTS > 0
+uniform vec3 uLightPos[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightReach[LIGHTS];  // 1 / range
+#endif
 out vec4 frag;
 #ifdef DISSOLVE
 float hash(vec3 p) {
@@ -119,12 +122,15 @@ void main() {
 #endif
     vec3 ambient = mix(vec3(0.08, 0.075, 0.07), uSkyColor * 0.36, 0.5 + 0.5 * n.y);
     vec3 point = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 l = uLightPos[i] - vWorld;
-        float d = length(l);
-        float fall = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
-        point += uLightColor[i] * fall * fall * max(dot(n, l / max(d, 1e-4)), 0.0);
+        float d2 = max(dot(l, l), 1e-8);
+        float inv = inversesqrt(d2);
+        float fall = clamp(1.0 - d2 * inv * uLightReach[i], 0.0, 1.0);
+        point += uLightColor[i] * (fall * fall * max(dot(n, l) * inv, 0.0));
     }
+#endif
     vec3 c = sqrt(albedo * (ambient + uSunColor * sun * 1.15 + point * 0.6)) + glow;
     float fog = 1.0 - exp(-uFogDensity * length(vWorld - uEye));
     frag = vec4(mix(c, uFogColor, fog), uColor.a);
@@ -280,7 +286,8 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    for (MeshProgram& p : mesh_) glDeleteProgram(p.id);
+    for (MeshProgram& p : mesh_)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteProgram(uiProgram_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
@@ -339,36 +346,10 @@ GlRenderer::Mesh GlRenderer::upload(const ModelData& data) {
 }
 
 bool GlRenderer::init(std::string& error) {
-    for (int v = 0; v < kVariants; ++v) {
-        std::string defines = "#version 330 core\n";
-        if (v & kShadow) defines += "#define SHADOW 1\n";
-        if (v & kDissolve) defines += "#define DISSOLVE 1\n";
-        if (v & kUnlit) defines += "#define UNLIT 1\n";
-        std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
-        MeshProgram& p = mesh_[v];
-        p.id = link(vs.c_str(), fs.c_str(), error);
-        if (!p.id) return false;
-        auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
-        p.uMvp = at("uMvp");
-        p.uModel = at("uModel");
-        p.uNormal = at("uNormal");
-        p.uColor = at("uColor");
-        p.uDissolve = at("uDissolve");
-        p.uLightCount = at("uLightCount");
-        p.uLightPos = at("uLightPos");
-        p.uLightColor = at("uLightColor");
-        p.uLightRange = at("uLightRange");
-        p.uLight = at("uLight");
-        p.uSunColor = at("uSunColor");
-        p.uSkyColor = at("uSkyColor");
-        p.uFogColor = at("uFogColor");
-        p.uFogDensity = at("uFogDensity");
-        p.uEye = at("uEye");
-        p.uShadowMat = at("uShadowMat");
-        glUseProgram(p.id);
-        glUniform1i(at("uShadow"), 1);
-        glUniform1i(at("uDetail"), 2);
-    }
+    mesh_.assign(kVariants * (kMaxLights + 1), MeshProgram{});
+    // The plain ones now, so that a driver that cannot build them says so at start; the rest as
+    // a frame first needs them.
+    if (!buildMesh(kShadow, 0, error) || !buildMesh(kUnlit, 0, error)) return false;
     glUseProgram(0);
     uiProgram_ = link(kUiVs, kUiFs, error);
     if (!uiProgram_) return false;
@@ -468,8 +449,50 @@ const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d) const {
     }
 }
 
-GlRenderer::MeshProgram& GlRenderer::useMesh(int variant) {
-    MeshProgram& p = mesh_[variant & (kVariants - 1)];
+GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::string& error) {
+    MeshProgram& p = mesh_[static_cast<size_t>(variant * (static_cast<int>(kMaxLights) + 1) + lights)];
+    if (p.id || p.failed) return p.id ? &p : nullptr;
+    std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n";
+    if (variant & kShadow) defines += "#define SHADOW 1\n";
+    if (variant & kDissolve) defines += "#define DISSOLVE 1\n";
+    if (variant & kUnlit) defines += "#define UNLIT 1\n";
+    std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+    p.id = link(vs.c_str(), fs.c_str(), error);
+    if (!p.id) {
+        p.failed = true;
+        return nullptr;
+    }
+    auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.uMvp = at("uMvp");
+    p.uModel = at("uModel");
+    p.uNormal = at("uNormal");
+    p.uColor = at("uColor");
+    p.uDissolve = at("uDissolve");
+    p.uLightPos = at("uLightPos");
+    p.uLightColor = at("uLightColor");
+    p.uLightReach = at("uLightReach");
+    p.uLight = at("uLight");
+    p.uSunColor = at("uSunColor");
+    p.uSkyColor = at("uSkyColor");
+    p.uFogColor = at("uFogColor");
+    p.uFogDensity = at("uFogDensity");
+    p.uEye = at("uEye");
+    p.uShadowMat = at("uShadowMat");
+    glUseProgram(p.id);
+    glUniform1i(at("uShadow"), 1);
+    glUniform1i(at("uDetail"), 2);
+    bound_ = &p;
+    return &p;
+}
+
+GlRenderer::MeshProgram& GlRenderer::useMesh(int variant, int lights) {
+    std::string error;
+    MeshProgram* found = buildMesh(variant, lights, error);
+    if (!found) {
+        Log::warnOnce("client-mesh-variant", "a mesh shader variant failed to build (" + error + "); drawing with the plain one");
+        found = buildMesh(variant & kUnlit ? kUnlit : kShadow, 0, error);
+    }
+    MeshProgram& p = *found;
     if (bound_ != &p) {
         glUseProgram(p.id);
         bound_ = &p;
@@ -489,28 +512,35 @@ GlRenderer::MeshProgram& GlRenderer::useMesh(int variant) {
     return p;
 }
 
-void GlRenderer::lightsFor(MeshProgram& p, glm::vec3 centre, float radius) {
+GlRenderer::MeshProgram& GlRenderer::useLit(int variant, glm::vec3 centre, float radius) {
     uint32_t set = 0;
+    int n = 0;
     for (size_t i = 0; i < lights_.size(); ++i)
-        if (radius < 0.f || glm::distance(lights_[i].position, centre) < lights_[i].range + radius) set |= 1u << i;
-    if (set == p.lightSet) return;
+        if (glm::distance(lights_[i].position, centre) < lights_[i].range + radius) {
+            set |= 1u << i;
+            ++n;
+        }
+    MeshProgram& p = useMesh(variant, n);
+    if (set == p.lightSet) return p;
     p.lightSet = set;
-    GLfloat pos[kMaxLights * 3] = {}, col[kMaxLights * 3] = {}, range[kMaxLights] = {};
-    size_t n = 0;
+    GLfloat pos[kMaxLights * 3] = {}, col[kMaxLights * 3] = {}, reach[kMaxLights] = {};
+    size_t k = 0;
     for (size_t i = 0; i < lights_.size(); ++i) {
         if (!(set & (1u << i))) continue;
         const LightDraw& l = lights_[i];
         glm::vec3 c = l.color * l.intensity;
-        for (size_t k = 0; k < 3; ++k) {
-            pos[n * 3 + k] = l.position[static_cast<int>(k)];
-            col[n * 3 + k] = c[static_cast<int>(k)];
+        for (int j = 0; j < 3; ++j) {
+            pos[k * 3 + static_cast<size_t>(j)] = l.position[j];
+            col[k * 3 + static_cast<size_t>(j)] = c[j];
         }
-        range[n++] = l.range;
+        reach[k++] = 1.f / std::max(l.range, 1e-3f);
     }
-    glUniform1i(p.uLightCount, static_cast<GLint>(n));
-    glUniform3fv(p.uLightPos, static_cast<GLsizei>(kMaxLights), pos);
-    glUniform3fv(p.uLightColor, static_cast<GLsizei>(kMaxLights), col);
-    glUniform1fv(p.uLightRange, static_cast<GLsizei>(kMaxLights), range);
+    if (n > 0) {
+        glUniform3fv(p.uLightPos, n, pos);
+        glUniform3fv(p.uLightColor, n, col);
+        glUniform1fv(p.uLightReach, n, reach);
+    }
+    return p;
 }
 
 void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow) {
@@ -537,8 +567,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     for (size_t i : order_) {
         const MeshDraw& d = draws[i];
         const Mesh& m = meshFor(d);
-        MeshProgram& p = useMesh(variantOf(d));
-        if (!d.unlit) lightsFor(p, glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
+        MeshProgram& p = d.unlit ? useMesh(variantOf(d), 0) : useLit(variantOf(d), glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -815,7 +844,7 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         if (air.sky) drawSky(list, viewProj);
 
         // Impact marks: over the surface they sit on, never hiding each other.
-        MeshProgram& unlit = useMesh(kUnlit);
+        MeshProgram& unlit = useMesh(kUnlit, 0);
         glUniform1f(unlit.uDissolve, 1.f);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);

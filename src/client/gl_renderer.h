@@ -37,10 +37,11 @@ private:
     struct MeshProgram {
         unsigned id = 0;
         int uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uDissolve = -1;
-        int uLightCount = -1, uLightPos = -1, uLightColor = -1, uLightRange = -1;
+        int uLightPos = -1, uLightColor = -1, uLightReach = -1;
         int uLight = -1, uSunColor = -1, uSkyColor = -1, uFogColor = -1, uFogDensity = -1, uEye = -1, uShadowMat = -1;
         unsigned frame = 0;      // the frame whose shared values it holds
         uint32_t lightSet = ~0u;  // which of the frame's lights it was last given
+        bool failed = false;
     };
     // What every mesh program is given once a frame.
     struct FrameValues {
@@ -65,10 +66,12 @@ private:
     Mesh upload(const MeshData& data);
     Mesh upload(const ModelData& data);
     const Mesh& meshFor(const MeshDraw& d) const;
+    // The variant with `lights` point lights, built the first time it is asked for (null: it fails).
+    MeshProgram* buildMesh(int variant, int lights, std::string& error);
     // Binds the variant, giving it the frame's shared values the first time this frame.
-    MeshProgram& useMesh(int variant);
-    // Gives the bound program the frame's lights that reach a sphere (all when radius < 0).
-    void lightsFor(MeshProgram& p, glm::vec3 centre, float radius);
+    MeshProgram& useMesh(int variant, int lights);
+    // Binds the variant for the frame's lights that reach a sphere, and gives it those lights.
+    MeshProgram& useLit(int variant, glm::vec3 centre, float radius);
     // Opaque draws go near to far (the depth test then spares the shading of what is hidden), the
     // ones that discard last; what lies outside the view is left out.
     void drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow);
@@ -82,7 +85,7 @@ private:
     void quad(glm::vec2 centre, glm::vec2 size, glm::vec4 color, unsigned texture);
     void fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, glm::vec4 color);
 
-    MeshProgram mesh_[kVariants];
+    std::vector<MeshProgram> mesh_;  // variant * (kMaxLights + 1) + lights
     MeshProgram* bound_ = nullptr;
     FrameValues frameValues_;
     unsigned frame_ = 0;
