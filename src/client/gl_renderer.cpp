@@ -544,19 +544,57 @@ GlRenderer::MeshProgram& GlRenderer::useLit(int variant, glm::vec3 centre, float
 }
 
 void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow) {
-    auto variantOf = [shadow](const MeshDraw& d) {
+    // A long box (a floor, a wall) goes in pieces: each then gets only the lights that reach it.
+    pieces_.clear();
+    for (const MeshDraw& d : draws) {
+        float longest = 0.f;
+        int axis = 0;
+        for (int k = 0; k < 3; ++k)
+            if (float l = glm::length(glm::vec3(d.model[k])); l > longest) longest = l, axis = k;
+        if (blend || d.scenery >= 0 || d.shape != MeshShape::Box || d.dissolve < 0.999f || longest <= kPieceMetres * 1.2f) {
+            pieces_.push_back(d);
+            continue;
+        }
+        int n = std::min(8, static_cast<int>(std::ceil(longest / kPieceMetres)));
+        glm::vec3 step(0.f), shrink(1.f);
+        step[axis] = 1.f / static_cast<float>(n);
+        shrink[axis] = step[axis];
+        for (int j = 0; j < n; ++j) {
+            MeshDraw piece = d;
+            glm::vec3 at = step * (static_cast<float>(j) + 0.5f) - glm::vec3(axis == 0, axis == 1, axis == 2) * 0.5f;
+            piece.model = glm::scale(glm::translate(d.model, at), shrink);
+            pieces_.push_back(piece);
+        }
+    }
+    // The sun term is zero on faces turned from it: a box none of whose faces in view is sunlit
+    // (a ceiling from below) needs no shadow lookup.
+    auto needsShadow = [this](const MeshDraw& d) {
+        if (d.scenery >= 0 || d.shape != MeshShape::Box) return true;
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        for (int k = 0; k < 3; ++k)
+            for (float side : {0.5f, -0.5f}) {
+                glm::vec3 local(0.f);
+                local[k] = side;
+                glm::vec3 n = normal * local, centre(d.model * glm::vec4(local, 1.f));
+                if (glm::dot(n, frameValues_.sun) > 0.f && glm::dot(frameValues_.eye - centre, n) > 0.f) return true;
+            }
+        return false;
+    };
+    auto variantOf = [shadow, &needsShadow](const MeshDraw& d) {
         if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
-        return (shadow ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0);
+        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0);
     };
     order_.clear();
-    depth_.resize(draws.size());
-    for (size_t i = 0; i < draws.size(); ++i) {
-        const MeshDraw& d = draws[i];
+    depth_.resize(pieces_.size());
+    variant_.resize(pieces_.size());
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const MeshDraw& d = pieces_[i];
         glm::vec3 centre(d.model[3]);
         if (outside(viewProj, centre, worldRadius(d.model, meshFor(d).radius))) continue;
         order_.push_back(i);
+        variant_[i] = variantOf(d);
         glm::vec4 clip = viewProj * glm::vec4(centre, 1.f);
-        depth_[i] = clip.w + (variantOf(d) & kDissolve ? 1e6f : 0.f);
+        depth_[i] = clip.w + (variant_[i] & kDissolve ? 1e6f : 0.f);
     }
     // Blended draws keep their order; the rest go near to far.
     if (!blend) std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] < depth_[b]; });
@@ -565,9 +603,9 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         glDepthMask(GL_FALSE);
     }
     for (size_t i : order_) {
-        const MeshDraw& d = draws[i];
+        const MeshDraw& d = pieces_[i];
         const Mesh& m = meshFor(d);
-        MeshProgram& p = d.unlit ? useMesh(variantOf(d), 0) : useLit(variantOf(d), glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
+        MeshProgram& p = d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));

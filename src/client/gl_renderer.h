@@ -99,7 +99,9 @@ private:
     uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
     Mesh box_, sphere_, cylinder_, plane_, disc_;
     std::vector<Mesh> models_;  // by SceneryModel
+    std::vector<MeshDraw> pieces_;
     std::vector<size_t> order_;
+    std::vector<int> variant_;
     std::vector<const MeshDraw*> casters_;
     std::vector<float> depth_;
     unsigned uiVao_ = 0, uiVbo_ = 0;
@@ -110,6 +112,8 @@ private:
     bool ready_ = false;
 
 public:
+    // A box longer than this is drawn in pieces about this long.
+    static constexpr float kPieceMetres = 10.f;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
     static constexpr int kShadowSize = 512;
 };
