@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "client/scenery_models.h"
+#include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/light.h"
 
@@ -62,8 +63,12 @@ bool addSceneryModel(const GameObject* g, const glm::mat4& world, glm::vec4 colo
         return true;
     }
     if (under(g, "Audiance") && g->name.rfind("Fan", 0) == 0) {
-        // Facing the lanes.
+        // Facing the lanes; jumping while the crowd cheers, each on its own beat.
         glm::vec3 at(world[3]);
+        if (const Animator* anim = g->getComponent<Animator>(); anim && anim->getBool("LetsCheers")) {
+            float phase = static_cast<float>(seedOf(g->name) % 100u) * 0.063f;
+            at.y += 0.25f * std::abs(std::sin(static_cast<float>(now) * 7.f + phase));
+        }
         float yaw = std::atan2(0.f - at.x, 35.f - at.z);
         glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.f), at), yaw, glm::vec3(0.f, 1.f, 0.f));
         out.opaque.push_back(model(SceneryModel::Figure, m, color));
