@@ -176,8 +176,8 @@ void main() {
     float up = clamp(d.y, 0.0, 1.0);
     vec3 c = mix(uSkyHorizon, uSkyTop, sqrt(up));
     if (d.y < 0.0) c = mix(uSkyHorizon, uSkyHorizon * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));
-    float cloud = texture(uDetail, vec3(d.xz / (up + 0.12) * 0.18 + vec2(0.3, 0.1), 1.0)).r;
-    c = mix(c, vec3(0.96, 0.97, 1.0), smoothstep(0.46, 0.64, cloud) * 0.85 * uClouds * smoothstep(0.0, 0.25, up));
+    float cloud = textureLod(uDetail, vec3(d.xz / (up + 0.15) * 0.06 + vec2(0.3, 0.1), 1.0), 1.0).r;
+    c = mix(c, vec3(0.96, 0.97, 1.0), smoothstep(0.36, 0.56, cloud) * 0.9 * uClouds * smoothstep(0.01, 0.12, up));
     float s = max(dot(d, uLight), 0.0);
     c += uSunColor * (pow(s, 600.0) * 2.0 + pow(s, 12.0) * 0.25);
     frag = vec4(c, 1.0);
@@ -816,8 +816,12 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
     glUniform1f(uSkyClouds_, a.clouds);
     bound_ = nullptr;
     glDepthMask(GL_FALSE);
+    // The triangle winds counter-clockwise on screen, which the world's clockwise front face
+    // would cull.
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
@@ -878,6 +882,15 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
         glActiveTexture(GL_TEXTURE0);
+        // What the camera carries comes first, in the front sliver of the depth range, with its
+        // own near plane: always in front of the world, and the world hidden behind it is never
+        // shaded. The map's texels are larger than the gun: no shadow on it.
+        if (!list.viewModel.empty()) {
+            glDepthRange(0.0, kViewModelDepth);
+            glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
+            drawMeshes(list.viewModel, near * list.view, false, false);
+        }
+        glDepthRange(kViewModelDepth, 1.0);
         drawMeshes(list.opaque, viewProj, false, true);
         if (air.sky) drawSky(list, viewProj);
 
@@ -904,12 +917,7 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
 
         drawMeshes(list.transparent, viewProj, true, true);
 
-        if (!list.viewModel.empty()) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            // The map's texels are larger than the gun: no shadow on it.
-            glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
-            drawMeshes(list.viewModel, near * list.view, false, false);
-        }
+        glDepthRange(0.0, 1.0);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
     }

@@ -112,6 +112,8 @@ private:
     bool ready_ = false;
 
 public:
+    // The share of the depth range in front of the world that the gun in hand is drawn into.
+    static constexpr double kViewModelDepth = 0.02;
     // A box longer than this is drawn in pieces about this long.
     static constexpr float kPieceMetres = 10.f;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.

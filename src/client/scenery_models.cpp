@@ -108,20 +108,20 @@ ModelData fieldDetails() {
     fence({-24.f, 0.f, -8.f}, {24.f, 0.f, -8.f});
     // Hills on the horizon: a ring facing inwards, its crest rising and falling.
     constexpr int kSegments = 48;
-    constexpr float kRadius = 300.f;
+    constexpr float kRadius = 170.f;
     const glm::vec3 centre{0.f, 0.f, 30.f};
     auto crest = [](int i) {
         float a = 2.f * kPi * static_cast<float>(i % kSegments) / kSegments;
-        return 40.f + 14.f * std::sin(a * 3.f + 0.6f) + 7.f * std::sin(a * 7.f + 2.1f) + 3.f * std::sin(a * 13.f);
+        return 22.f + 8.f * std::sin(a * 3.f + 0.6f) + 4.f * std::sin(a * 7.f + 2.1f) + 2.f * std::sin(a * 13.f);
     };
     for (int i = 0; i < kSegments; ++i) {
         float a0 = 2.f * kPi * static_cast<float>(i) / kSegments, a1 = 2.f * kPi * static_cast<float>(i + 1) / kSegments;
         glm::vec3 p0 = centre + glm::vec3(std::cos(a0), 0.f, std::sin(a0)) * kRadius;
         glm::vec3 p1 = centre + glm::vec3(std::cos(a1), 0.f, std::sin(a1)) * kRadius;
-        glm::vec3 shade = i % 2 == 0 ? glm::vec3(0.3f, 0.42f, 0.28f) : glm::vec3(0.28f, 0.4f, 0.27f);
+        glm::vec3 shade = i % 2 == 0 ? glm::vec3(0.16f, 0.3f, 0.14f) : glm::vec3(0.15f, 0.28f, 0.13f);
         // Counter-clockwise seen from the centre.
-        b.quad(p0 + glm::vec3(0.f, -2.f, 0.f), p0 + glm::vec3(0.f, crest(i), 0.f), p1 + glm::vec3(0.f, crest(i + 1), 0.f),
-               p1 + glm::vec3(0.f, -2.f, 0.f), shade, Surface::Grass);
+        b.quad(p1 + glm::vec3(0.f, -2.f, 0.f), p1 + glm::vec3(0.f, crest(i + 1), 0.f), p0 + glm::vec3(0.f, crest(i), 0.f),
+               p0 + glm::vec3(0.f, -2.f, 0.f), shade, Surface::Grass);
     }
     return b.done();
 }
