@@ -566,8 +566,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
             pieces_.push_back(piece);
         }
     }
-    // The sun term is zero on faces turned from it: a box none of whose faces in view is sunlit
-    // (a ceiling from below) needs no shadow lookup.
+    // A shadow shows on a face the sun lights well: a box none of whose faces in view is (a ceiling
+    // from below, a wall it grazes) goes without the lookup.
     auto needsShadow = [this](const MeshDraw& d) {
         if (d.scenery >= 0 || d.shape != MeshShape::Box) return true;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -576,7 +576,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
                 glm::vec3 local(0.f);
                 local[k] = side;
                 glm::vec3 n = normal * local, centre(d.model * glm::vec4(local, 1.f));
-                if (glm::dot(n, frameValues_.sun) > 0.f && glm::dot(frameValues_.eye - centre, n) > 0.f) return true;
+                if (glm::dot(glm::normalize(n), frameValues_.sun) > kShadowedFace && glm::dot(frameValues_.eye - centre, n) > 0.f)
+                    return true;
             }
         return false;
     };

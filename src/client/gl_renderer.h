@@ -114,6 +114,8 @@ private:
 public:
     // The share of the depth range in front of the world that the gun in hand is drawn into.
     static constexpr double kViewModelDepth = 0.02;
+    // The least sun (the cosine of its angle) on a box's face in view for the box to take shadows.
+    static constexpr float kShadowedFace = 0.5f;
     // A box longer than this is drawn in pieces about this long.
     static constexpr float kPieceMetres = 10.f;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
