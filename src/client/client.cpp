@@ -95,10 +95,12 @@ struct Client::Impl {
     client::LinkOpener links;
     client::DrawListBuilder builder;
     client::DrawList list;
-    // The frame is drawn off screen, then copied to the window: a screenshot reads it back
-    // whether or not the window is visible.
+    // A screenshot is drawn off screen and read back, whether or not the window is visible. The
+    // window's own frames go straight into its back buffer when it has depth (a copy of every
+    // frame costs software GL a full-screen pass), else through the same target.
     unsigned fbo = 0, colorRb = 0, depthRb = 0;
     int fboWidth = 0, fboHeight = 0;
+    bool windowDepth = false;
 
     ~Impl() {
         Application::setLinkHandler(nullptr);
@@ -143,10 +145,11 @@ struct Client::Impl {
         fboHeight = h;
     }
 
-    void draw(Engine& engine) {
+    // Into the off-screen target (`offscreen`) or the window's back buffer.
+    void draw(Engine& engine, bool offscreen) {
         int w = 0, h = 0;
         drawableSize(w, h);
-        ensureTarget(w, h);
+        if (offscreen) ensureTarget(w, h);
         builder.hover = input.hover();
         builder.build(engine.scenes(), Time::unscaledTime(), list);
         if (sound && sound->active()) {
@@ -156,7 +159,7 @@ struct Client::Impl {
             if (builder.buttonPressed) sound->play({"ui_click", 0.5f, false});
         }
         addServiceOverlay(list.ui);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? fbo : 0);
         renderer->draw(list, w, h, text.get());
         if (text) text->endFrame();
     }
@@ -194,11 +197,19 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // depth lives in the off-screen target
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    m.window = SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 160),
+    auto create = [&] {
+        return SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 160),
                                 std::max(options.height, 90), flags);
+    };
+    m.window = create();
+    if (!m.window) {
+        // No visual with depth: the frames go through the off-screen target instead.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        m.window = create();
+    }
     if (!m.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -214,6 +225,8 @@ bool Client::open(const ClientOptions& options, std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
+    int depthBits = 0;
+    m.windowDepth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!m.renderer->init(error)) return false;
     m.builder.modelPictures = m.renderer->modelPictures();
@@ -285,10 +298,12 @@ bool Client::pollInput() {
 
 void Client::render(Engine& engine) {
     Impl& m = *impl_;
-    m.draw(engine);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m.fboWidth, m.fboHeight, 0, 0, m.fboWidth, m.fboHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    m.draw(engine, !m.windowDepth);
+    if (!m.windowDepth) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, m.fboWidth, m.fboHeight, 0, 0, m.fboWidth, m.fboHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m.window);
     if (m.sound) m.sound->syncLoops(engine.scenes());
@@ -297,7 +312,7 @@ void Client::render(Engine& engine) {
 
 bool Client::screenshot(Engine& engine, const std::string& path, std::string& error) {
     Impl& m = *impl_;
-    m.draw(engine);
+    m.draw(engine, true);
     int w = m.fboWidth, h = m.fboHeight;
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);

@@ -19,6 +19,7 @@
 #include "client/gun_models.h"
 #include "client/hud_look.h"
 #include "client/shop_pictures.h"
+#include "client/scenery_look.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
 #include "scenes/scene_kit.h"
@@ -591,6 +592,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
         return;
     }
     if (!underCamera && cannonLook_.add(g, mr, world, out)) return;
+    if (!underCamera && addSceneryModel(g, world, color, now, out)) return;
     auto& list = underCamera ? out.viewModel : (color.a < 0.999f ? out.transparent : out.opaque);
     glm::vec3 s = mr.size;
     Surface surface = surfaceOf(g);
@@ -679,6 +681,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
         for (auto& o : s->objects()) {
             GameObject* g = o.get();
             if (!g->activeInHierarchy()) continue;
+            addSceneryDetails(g, out);
             if (MeshRenderer* mr = g->getComponent<MeshRenderer>(); mr && mr->enabled())
                 addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), now, out);
             if (Light* l = g->getComponent<Light>(); l && l->enabled() && l->intensity > 0.f && l->range > 0.f)

@@ -34,6 +34,8 @@ struct MeshDraw {
     float dissolve = 1.f;  // 1 whole, -1 gone; in between the shader eats it away with a glowing edge
     Surface surface = Surface::Plain;
     bool unlit = false;  // its own colour only: flashes, glows
+    int scenery = -1;    // a SceneryModel (client/scenery_models.h) drawn in place of the shape
+    bool castsShadow = true;
 };
 
 // The material value a dissolve shader reads.
@@ -78,6 +80,7 @@ struct Atmosphere {
     glm::vec3 skyTop{0.22f, 0.45f, 0.8f}, skyHorizon{0.72f, 0.82f, 0.92f};
     float fogDensity = 0.006f;  // per metre; the fog takes the horizon's colour
     bool sky = true;            // false indoors: the hall hides it
+    float clouds = 0.6f;        // how much cloud the sky shows, 0..1
 };
 
 struct DrawList {

@@ -18,29 +18,42 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-const char* kMeshVs = R"(#version 330 core
+// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit and the number of point
+// lights): software GL runs both sides of a branch and every turn of a loop bounded by a uniform,
+// so a path a draw does not need is left out, not skipped, and the lights' loop has a fixed count.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSurface;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vTint;
+flat out int vSurface;
 void main() {
     vNormal = uNormal * aNormal;
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+    vTint = aColor;
+    vSurface = int(aSurface + 0.5);
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
 
 // The sun with a shadow map (one filtered tap, a 2x2 blend: soft enough, cheap on software GL),
-// a sky-and-ground hemisphere, up to 8 point lights; both faces lit alike (planes are single quads). Colours are
-// authored in sRGB: lit in linear light, written back encoded. A surface's detail texture is laid
-// on world space along the face's main axis. Far things sink into the fog. A dissolve below 1
-// eats the surface away along world-space noise, with a glowing rim where it is about to go.
-const char* kMeshFs = R"(#version 330 core
+// a sky-and-ground hemisphere, the point lights that reach the draw (LIGHTS of them); both faces lit alike (planes
+// are single quads). Colours are authored in sRGB: lit in linear light, written back encoded. A
+// surface's detail texture is laid on world space along the face's main axis. Far things sink into
+// the fog. A dissolve below 1 eats the surface away along world-space noise, with a glowing rim
+// where it is about to go. A model's vertex colour is its own, tinted by the draw's colour as far
+// as its alpha says; a primitive's is white and fully tinted.
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vTint;
+flat in int vSurface;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uSunColor;
@@ -48,18 +61,17 @@ uniform vec3 uSkyColor;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
-uniform int uUnlit;
 uniform float uDissolve;
-uniform int uSurface;
-uniform int uShadowOn;
 uniform mat4 uShadowMat;
 uniform sampler2DShadow uShadow;
 uniform sampler2DArray uDetail;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
+#if LIGHTS > 0
+uniform vec3 uLightPos[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightReach[LIGHTS];  // 1 / range
+#endif
 out vec4 frag;
+#ifdef DISSOLVE
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
@@ -73,44 +85,56 @@ float noise(vec3 x) {
                mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y),
                f.z);
 }
+#endif
+#ifdef SHADOW
 float sunShadow(vec3 n) {
     vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
     vec3 q = s.xyz * 0.5 + 0.5;
-    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    return texture(uShadow, vec3(q.xy, q.z - 0.0015));
+    // Outside the map the border texels (cleared to the far plane) answer: lit.
+    return texture(uShadow, vec3(q.xy, min(q.z, 1.0) - 0.0015));
 }
+#endif
 void main() {
     vec3 glow = vec3(0.0);
-    if (uDissolve < 0.999) {
-        float n = 0.65 * noise(vWorld * 6.0) + 0.35 * noise(vWorld * 13.0);
-        float cut = mix(-0.05, 1.05, (uDissolve + 1.0) * 0.5);
-        if (n > cut) discard;
-        if (n > cut - 0.08) glow = vec3(1.0, 0.55, 0.12) * 1.6;
-    }
-    if (uUnlit != 0) { frag = uColor; return; }
+#ifdef DISSOLVE
+    float d = 0.65 * noise(vWorld * 6.0) + 0.35 * noise(vWorld * 13.0);
+    float cut = mix(-0.05, 1.05, (uDissolve + 1.0) * 0.5);
+    if (d > cut) discard;
+    if (d > cut - 0.08) glow = vec3(1.0, 0.55, 0.12) * 1.6;
+#endif
+    vec3 tinted = mix(vTint.rgb, vTint.rgb * uColor.rgb, vTint.a);
+#ifdef UNLIT
+    frag = vec4(tinted, uColor.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 albedo = uColor.rgb;
-    if (uSurface > 0) {
+    vec3 albedo = tinted;
+    if (vSurface > 0) {
         vec3 a = abs(n);
         vec2 uv = a.y > max(a.x, a.z) ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
-        float scale = uSurface == 3 ? 0.35 : (uSurface == 1 ? 0.6 : 0.25);
-        albedo *= 0.6 + 0.8 * texture(uDetail, vec3(uv * scale, float(uSurface - 1))).r;
+        float scale = vSurface == 3 ? 0.35 : (vSurface == 1 ? 0.6 : 0.25);
+        albedo *= 0.6 + 0.8 * texture(uDetail, vec3(uv * scale, float(vSurface - 1))).r;
     }
     albedo *= albedo;  // to linear, near enough
     float sun = max(dot(n, uLight), 0.0);
-    if (uShadowOn != 0 && sun > 0.0) sun *= sunShadow(n);
+#ifdef SHADOW
+    sun *= sunShadow(n);
+#endif
     vec3 ambient = mix(vec3(0.08, 0.075, 0.07), uSkyColor * 0.36, 0.5 + 0.5 * n.y);
     vec3 point = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+#if LIGHTS > 0
+    for (int i = 0; i < LIGHTS; ++i) {
         vec3 l = uLightPos[i] - vWorld;
-        float d = length(l);
-        float fall = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
-        point += uLightColor[i] * fall * fall * max(dot(n, l / max(d, 1e-4)), 0.0);
+        float d2 = max(dot(l, l), 1e-8);
+        float inv = inversesqrt(d2);
+        float fall = clamp(1.0 - d2 * inv * uLightReach[i], 0.0, 1.0);
+        point += uLightColor[i] * (fall * fall * max(dot(n, l) * inv, 0.0));
     }
+#endif
     vec3 c = sqrt(albedo * (ambient + uSunColor * sun * 1.15 + point * 0.6)) + glow;
     float fog = 1.0 - exp(-uFogDensity * length(vWorld - uEye));
     frag = vec4(mix(c, uFogColor, fog), uColor.a);
+#endif
 }
 )";
 
@@ -124,8 +148,9 @@ const char* kShadowFs = R"(#version 330 core
 void main() {}
 )";
 
-// The sky behind everything: a gradient from the horizon up, the sun's disc and glow. One
-// triangle over the screen at the far plane, so only what nothing covers is shaded.
+// The sky behind everything: a gradient from the horizon up, clouds (the concrete's noise laid
+// across the sky, thinning towards the horizon), the sun's disc and glow. One triangle over the
+// screen at the far plane, so only what nothing covers is shaded.
 const char* kSkyVs = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
@@ -143,12 +168,16 @@ uniform vec3 uLight;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSunColor;
+uniform float uClouds;
+uniform sampler2DArray uDetail;
 out vec4 frag;
 void main() {
     vec3 d = normalize(vDir);
     float up = clamp(d.y, 0.0, 1.0);
     vec3 c = mix(uSkyHorizon, uSkyTop, sqrt(up));
     if (d.y < 0.0) c = mix(uSkyHorizon, uSkyHorizon * 0.8, clamp(-d.y * 4.0, 0.0, 1.0));
+    float cloud = textureLod(uDetail, vec3(d.xz / (up + 0.15) * 0.06 + vec2(0.3, 0.1), 1.0), 1.0).r;
+    c = mix(c, vec3(0.96, 0.97, 1.0), smoothstep(0.36, 0.56, cloud) * 0.9 * uClouds * smoothstep(0.01, 0.12, up));
     float s = max(dot(d, uLight), 0.0);
     c += uSunColor * (pow(s, 600.0) * 2.0 + pow(s, 12.0) * 0.25);
     frag = vec4(c, 1.0);
@@ -222,18 +251,43 @@ unsigned link(const char* vs, const char* fs, std::string& error) {
     return p;
 }
 
+// The bounding sphere of what a draw puts in the world, against the planes of a clip matrix.
+bool outside(const glm::mat4& clip, glm::vec3 centre, float radius) {
+    glm::mat4 t = glm::transpose(clip);
+    for (int i = 0; i < 3; ++i)
+        for (float side : {1.f, -1.f}) {
+            glm::vec4 plane = t[3] + side * t[i];
+            float len = glm::length(glm::vec3(plane));
+            if (len > 0.f && glm::dot(glm::vec3(plane), centre) + plane.w < -radius * len) return true;
+        }
+    return false;
+}
+
+float worldRadius(const glm::mat4& m, float radius) {
+    return radius * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
+
+uint64_t mixHash(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
-    for (Mesh* m : {&box_, &sphere_, &cylinder_, &plane_, &disc_}) {
+    std::vector<Mesh*> meshes = {&box_, &sphere_, &cylinder_, &plane_, &disc_};
+    for (Mesh& m : models_) meshes.push_back(&m);
+    for (Mesh* m : meshes) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
         glDeleteBuffers(1, &m->ebo);
     }
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteBuffers(1, &uiVbo_);
-    glDeleteProgram(meshProgram_);
+    for (MeshProgram& p : mesh_)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteProgram(uiProgram_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
@@ -261,37 +315,44 @@ GlRenderer::Mesh GlRenderer::upload(const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glBindVertexArray(0);
     m.count = static_cast<int>(data.indices.size());
+    for (const Vertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+    return m;
+}
+
+GlRenderer::Mesh GlRenderer::upload(const ModelData& data) {
+    Mesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ModelVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    auto attrib = [](unsigned i, int n, size_t offset) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(offset));
+    };
+    attrib(0, 3, offsetof(ModelVertex, position));
+    attrib(1, 3, offsetof(ModelVertex, normal));
+    attrib(2, 4, offsetof(ModelVertex, color));
+    attrib(3, 1, offsetof(ModelVertex, surface));
+    glBindVertexArray(0);
+    m.count = static_cast<int>(data.indices.size());
+    for (const ModelVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
     return m;
 }
 
 bool GlRenderer::init(std::string& error) {
-    meshProgram_ = link(kMeshVs, kMeshFs, error);
-    if (!meshProgram_) return false;
+    mesh_.assign(kVariants * (kMaxLights + 1), MeshProgram{});
+    // The plain ones now, so that a driver that cannot build them says so at start; the rest as
+    // a frame first needs them.
+    if (!buildMesh(kShadow, 0, error) || !buildMesh(kUnlit, 0, error)) return false;
+    glUseProgram(0);
     uiProgram_ = link(kUiVs, kUiFs, error);
     if (!uiProgram_) return false;
-    uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
-    uModel_ = glGetUniformLocation(meshProgram_, "uModel");
-    uNormal_ = glGetUniformLocation(meshProgram_, "uNormal");
-    uColor_ = glGetUniformLocation(meshProgram_, "uColor");
-    uLight_ = glGetUniformLocation(meshProgram_, "uLight");
-    uUnlit_ = glGetUniformLocation(meshProgram_, "uUnlit");
-    uDissolve_ = glGetUniformLocation(meshProgram_, "uDissolve");
-    uLightCount_ = glGetUniformLocation(meshProgram_, "uLightCount");
-    uLightPos_ = glGetUniformLocation(meshProgram_, "uLightPos");
-    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-    uLightRange_ = glGetUniformLocation(meshProgram_, "uLightRange");
-    uSunColor_ = glGetUniformLocation(meshProgram_, "uSunColor");
-    uSkyColor_ = glGetUniformLocation(meshProgram_, "uSkyColor");
-    uFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
-    uFogDensity_ = glGetUniformLocation(meshProgram_, "uFogDensity");
-    uEye_ = glGetUniformLocation(meshProgram_, "uEye");
-    uSurface_ = glGetUniformLocation(meshProgram_, "uSurface");
-    uShadowOn_ = glGetUniformLocation(meshProgram_, "uShadowOn");
-    uShadowMat_ = glGetUniformLocation(meshProgram_, "uShadowMat");
-    glUseProgram(meshProgram_);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uShadow"), 1);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uDetail"), 2);
-    glUseProgram(0);
 
     shadowProgram_ = link(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) return false;
@@ -304,16 +365,23 @@ bool GlRenderer::init(std::string& error) {
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
     uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uSkyHorizon");
     uSkySun_ = glGetUniformLocation(skyProgram_, "uSunColor");
+    uSkyClouds_ = glGetUniformLocation(skyProgram_, "uClouds");
+    glUseProgram(skyProgram_);
+    glUniform1i(glGetUniformLocation(skyProgram_, "uDetail"), 2);
+    glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
 
-    // The shadow map: depth compared in the lookup, filtered (the tap blends 2x2 texels).
+    // The shadow map: depth compared in the lookup, filtered (the tap blends 2x2 texels); outside
+    // it the border, at the far plane, leaves everything lit.
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float far[4] = {1.f, 1.f, 1.f, 1.f};
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, far);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &shadowFbo_);
@@ -351,6 +419,9 @@ bool GlRenderer::init(std::string& error) {
     cylinder_ = upload(unitCylinder(48));
     plane_ = upload(unitPlane());
     disc_ = upload(unitDisc(20));
+    for (int i = 0; i < kSceneryModels; ++i) models_.push_back(upload(sceneryModel(static_cast<SceneryModel>(i))));
+    // Primitives carry no colour or surface per vertex: white, fully tinted by the draw's colour.
+    glVertexAttrib4f(2, 1.f, 1.f, 1.f, 1.f);
 
     glGenVertexArrays(1, &uiVao_);
     glBindVertexArray(uiVao_);
@@ -370,8 +441,9 @@ bool GlRenderer::init(std::string& error) {
     return true;
 }
 
-const GlRenderer::Mesh& GlRenderer::meshFor(MeshShape shape) const {
-    switch (shape) {
+const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d) const {
+    if (d.scenery >= 0 && static_cast<size_t>(d.scenery) < models_.size()) return models_[static_cast<size_t>(d.scenery)];
+    switch (d.shape) {
         case MeshShape::Sphere: return sphere_;
         case MeshShape::Cylinder:
         case MeshShape::Capsule: return cylinder_;
@@ -380,28 +452,178 @@ const GlRenderer::Mesh& GlRenderer::meshFor(MeshShape shape) const {
     }
 }
 
-void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend) {
+GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::string& error) {
+    MeshProgram& p = mesh_[static_cast<size_t>(variant * (static_cast<int>(kMaxLights) + 1) + lights)];
+    if (p.id || p.failed) return p.id ? &p : nullptr;
+    std::string defines = "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n";
+    if (variant & kShadow) defines += "#define SHADOW 1\n";
+    if (variant & kDissolve) defines += "#define DISSOLVE 1\n";
+    if (variant & kUnlit) defines += "#define UNLIT 1\n";
+    std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
+    p.id = link(vs.c_str(), fs.c_str(), error);
+    if (!p.id) {
+        p.failed = true;
+        return nullptr;
+    }
+    auto at = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.uMvp = at("uMvp");
+    p.uModel = at("uModel");
+    p.uNormal = at("uNormal");
+    p.uColor = at("uColor");
+    p.uDissolve = at("uDissolve");
+    p.uLightPos = at("uLightPos");
+    p.uLightColor = at("uLightColor");
+    p.uLightReach = at("uLightReach");
+    p.uLight = at("uLight");
+    p.uSunColor = at("uSunColor");
+    p.uSkyColor = at("uSkyColor");
+    p.uFogColor = at("uFogColor");
+    p.uFogDensity = at("uFogDensity");
+    p.uEye = at("uEye");
+    p.uShadowMat = at("uShadowMat");
+    glUseProgram(p.id);
+    glUniform1i(at("uShadow"), 1);
+    glUniform1i(at("uDetail"), 2);
+    bound_ = &p;
+    return &p;
+}
+
+GlRenderer::MeshProgram& GlRenderer::useMesh(int variant, int lights) {
+    std::string error;
+    MeshProgram* found = buildMesh(variant, lights, error);
+    if (!found) {
+        Log::warnOnce("client-mesh-variant", "a mesh shader variant failed to build (" + error + "); drawing with the plain one");
+        found = buildMesh(variant & kUnlit ? kUnlit : kShadow, 0, error);
+    }
+    MeshProgram& p = *found;
+    if (bound_ != &p) {
+        glUseProgram(p.id);
+        bound_ = &p;
+    }
+    if (p.frame != frame_) {
+        const FrameValues& f = frameValues_;
+        glUniform3fv(p.uLight, 1, glm::value_ptr(f.sun));
+        glUniform3fv(p.uSunColor, 1, glm::value_ptr(f.sunColor));
+        glUniform3fv(p.uSkyColor, 1, glm::value_ptr(f.skyColor));
+        glUniform3fv(p.uFogColor, 1, glm::value_ptr(f.fogColor));
+        glUniform1f(p.uFogDensity, f.fogDensity);
+        glUniform3fv(p.uEye, 1, glm::value_ptr(f.eye));
+        glUniformMatrix4fv(p.uShadowMat, 1, GL_FALSE, glm::value_ptr(f.shadowMat));
+        p.frame = frame_;
+        p.lightSet = ~0u;
+    }
+    return p;
+}
+
+GlRenderer::MeshProgram& GlRenderer::useLit(int variant, glm::vec3 centre, float radius) {
+    uint32_t set = 0;
+    int n = 0;
+    for (size_t i = 0; i < lights_.size(); ++i)
+        if (glm::distance(lights_[i].position, centre) < lights_[i].range + radius) {
+            set |= 1u << i;
+            ++n;
+        }
+    MeshProgram& p = useMesh(variant, n);
+    if (set == p.lightSet) return p;
+    p.lightSet = set;
+    GLfloat pos[kMaxLights * 3] = {}, col[kMaxLights * 3] = {}, reach[kMaxLights] = {};
+    size_t k = 0;
+    for (size_t i = 0; i < lights_.size(); ++i) {
+        if (!(set & (1u << i))) continue;
+        const LightDraw& l = lights_[i];
+        glm::vec3 c = l.color * l.intensity;
+        for (int j = 0; j < 3; ++j) {
+            pos[k * 3 + static_cast<size_t>(j)] = l.position[j];
+            col[k * 3 + static_cast<size_t>(j)] = c[j];
+        }
+        reach[k++] = 1.f / std::max(l.range, 1e-3f);
+    }
+    if (n > 0) {
+        glUniform3fv(p.uLightPos, n, pos);
+        glUniform3fv(p.uLightColor, n, col);
+        glUniform1fv(p.uLightReach, n, reach);
+    }
+    return p;
+}
+
+void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow) {
+    // A long box (a floor, a wall) goes in pieces: each then gets only the lights that reach it.
+    pieces_.clear();
+    for (const MeshDraw& d : draws) {
+        float longest = 0.f;
+        int axis = 0;
+        for (int k = 0; k < 3; ++k)
+            if (float l = glm::length(glm::vec3(d.model[k])); l > longest) longest = l, axis = k;
+        if (blend || d.scenery >= 0 || d.shape != MeshShape::Box || d.dissolve < 0.999f || longest <= kPieceMetres * 1.2f) {
+            pieces_.push_back(d);
+            continue;
+        }
+        int n = std::min(8, static_cast<int>(std::ceil(longest / kPieceMetres)));
+        glm::vec3 step(0.f), shrink(1.f);
+        step[axis] = 1.f / static_cast<float>(n);
+        shrink[axis] = step[axis];
+        for (int j = 0; j < n; ++j) {
+            MeshDraw piece = d;
+            glm::vec3 at = step * (static_cast<float>(j) + 0.5f) - glm::vec3(axis == 0, axis == 1, axis == 2) * 0.5f;
+            piece.model = glm::scale(glm::translate(d.model, at), shrink);
+            pieces_.push_back(piece);
+        }
+    }
+    // A shadow shows on a face the sun lights well: a box none of whose faces in view is (a ceiling
+    // from below, a wall it grazes) goes without the lookup.
+    auto needsShadow = [this](const MeshDraw& d) {
+        if (d.scenery >= 0 || d.shape != MeshShape::Box) return true;
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        for (int k = 0; k < 3; ++k)
+            for (float side : {0.5f, -0.5f}) {
+                glm::vec3 local(0.f);
+                local[k] = side;
+                glm::vec3 n = normal * local, centre(d.model * glm::vec4(local, 1.f));
+                if (glm::dot(glm::normalize(n), frameValues_.sun) > kShadowedFace && glm::dot(frameValues_.eye - centre, n) > 0.f)
+                    return true;
+            }
+        return false;
+    };
+    auto variantOf = [shadow, &needsShadow](const MeshDraw& d) {
+        if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
+        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0);
+    };
+    order_.clear();
+    depth_.resize(pieces_.size());
+    variant_.resize(pieces_.size());
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+        const MeshDraw& d = pieces_[i];
+        glm::vec3 centre(d.model[3]);
+        if (outside(viewProj, centre, worldRadius(d.model, meshFor(d).radius))) continue;
+        order_.push_back(i);
+        variant_[i] = variantOf(d);
+        glm::vec4 clip = viewProj * glm::vec4(centre, 1.f);
+        depth_[i] = clip.w + (variant_[i] & kDissolve ? 1e6f : 0.f);
+    }
+    // Blended draws keep their order; the rest go near to far.
+    if (!blend) std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] < depth_[b]; });
     if (blend) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
     }
-    for (const MeshDraw& d : draws) {
-        const Mesh& m = meshFor(d.shape);
+    for (size_t i : order_) {
+        const MeshDraw& d = pieces_[i];
+        const Mesh& m = meshFor(d);
+        MeshProgram& p = d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
-        glUniform1f(uDissolve_, d.dissolve);
-        glUniform1i(uSurface_, static_cast<int>(d.surface));
-        if (d.unlit) glUniform1i(uUnlit_, 1);
+        glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(p.uColor, 1, glm::value_ptr(d.color));
+        glUniform1f(p.uDissolve, d.dissolve);
+        glVertexAttrib1f(3, static_cast<float>(d.surface));
         // A plane is one-sided geometry seen from both sides.
-        if (d.shape == MeshShape::Plane) glDisable(GL_CULL_FACE);
+        bool twoSided = d.scenery < 0 && d.shape == MeshShape::Plane;
+        if (twoSided) glDisable(GL_CULL_FACE);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-        if (d.shape == MeshShape::Plane) glEnable(GL_CULL_FACE);
-        if (d.unlit) glUniform1i(uUnlit_, 0);
+        if (twoSided) glEnable(GL_CULL_FACE);
     }
     if (blend) {
         glDisable(GL_BLEND);
@@ -539,24 +761,6 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
     glBindVertexArray(0);
 }
 
-void GlRenderer::setLights(const std::vector<LightDraw>& lights) {
-    GLfloat pos[kMaxLights * 3] = {}, col[kMaxLights * 3] = {}, range[kMaxLights] = {};
-    size_t n = std::min(lights.size(), kMaxLights);
-    for (size_t i = 0; i < n; ++i) {
-        const LightDraw& l = lights[i];
-        glm::vec3 c = l.color * l.intensity;
-        for (int k = 0; k < 3; ++k) {
-            pos[i * 3 + static_cast<size_t>(k)] = l.position[k];
-            col[i * 3 + static_cast<size_t>(k)] = c[k];
-        }
-        range[i] = l.range;
-    }
-    glUniform1i(uLightCount_, static_cast<GLint>(n));
-    glUniform3fv(uLightPos_, static_cast<GLsizei>(kMaxLights), pos);
-    glUniform3fv(uLightColor_, static_cast<GLsizei>(kMaxLights), col);
-    glUniform1fv(uLightRange_, static_cast<GLsizei>(kMaxLights), range);
-}
-
 glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
     // A square of the world ahead of the eye, seen from the sun.
     constexpr float kReach = 30.f;
@@ -571,6 +775,25 @@ glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
     glm::mat4 lightProj = glm::ortho(-kReach, kReach, -kReach, kReach, 1.f, 140.f);
     glm::mat4 shadowMat = lightProj * lightView;
 
+    // What hangs overhead (a ceiling, its beams and lamps) would shade the whole hall: it casts none.
+    float overhead = list.eye.y + 1.5f;
+    casters_.clear();
+    uint64_t key = mixHash(1469598103934665603ull, &shadowMat, sizeof shadowMat);
+    for (const MeshDraw& d : list.opaque) {
+        if (d.dissolve < 0.999f || !d.castsShadow) continue;
+        glm::vec3 lowest = glm::vec3(d.model * glm::vec4(0.f, -0.5f, 0.f, 1.f));
+        glm::vec3 middle = glm::vec3(d.model[3]);
+        if (std::min(lowest.y, middle.y) > overhead) continue;
+        if (outside(shadowMat, middle, worldRadius(d.model, meshFor(d).radius))) continue;
+        casters_.push_back(&d);
+        key = mixHash(key, &d.model, sizeof d.model);
+        key = mixHash(key, &d.shape, sizeof d.shape);
+        key = mixHash(key, &d.scenery, sizeof d.scenery);
+    }
+    key |= 1;  // never the empty map's 0
+    if (key == shadowKey_) return shadowMat;  // nothing that casts has moved
+    shadowKey_ = key;
+
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
     glDisable(GL_SCISSOR_TEST);
@@ -579,16 +802,11 @@ glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glUseProgram(shadowProgram_);
-    // What hangs overhead (a ceiling, its beams and lamps) would shade the whole hall: it casts none.
-    float overhead = list.eye.y + 1.5f;
-    for (const MeshDraw& d : list.opaque) {
-        if (d.dissolve < 0.999f) continue;
-        glm::vec3 lowest = glm::vec3(d.model * glm::vec4(0.f, -0.5f, 0.f, 1.f));
-        glm::vec3 middle = glm::vec3(d.model[3]);
-        if (std::min(lowest.y, middle.y) > overhead) continue;
-        glm::mat4 mvp = shadowMat * d.model;
+    bound_ = nullptr;
+    for (const MeshDraw* d : casters_) {
+        glm::mat4 mvp = shadowMat * d->model;
         glUniformMatrix4fv(uShadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-        const Mesh& m = meshFor(d.shape);
+        const Mesh& m = meshFor(*d);
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -605,8 +823,11 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
     glUniform3fv(uSkyTop_, 1, glm::value_ptr(a.skyTop));
     glUniform3fv(uSkyHorizon_, 1, glm::value_ptr(a.skyHorizon));
     glUniform3fv(uSkySun_, 1, glm::value_ptr(a.sunColor));
+    glUniform1f(uSkyClouds_, a.clouds);
+    bound_ = nullptr;
     glDepthMask(GL_FALSE);
-    // The screen's triangle winds counter-clockwise, the world's faces clockwise: no culling here.
+    // The triangle winds counter-clockwise on screen, which the world's clockwise front face
+    // would cull.
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -617,6 +838,8 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
     if (!ready_) return;
     shop_.prepare(list.ui);
+    ++frame_;
+    bound_ = nullptr;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glm::mat4 shadowMat(1.f);
@@ -629,13 +852,19 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
     int glY = targetHeight - vp.y - vp.h;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, targetWidth, targetHeight);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    bool bars = vp.x > 0 || glY > 0 || vp.w < targetWidth || vp.h < targetHeight;
+    // Without a camera the depth is never read; the bars round the letterbox only when there are any.
+    GLbitfield depth = list.hasCamera ? GL_DEPTH_BUFFER_BIT : 0;
+    if (bars) {
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | depth);
+        depth = 0;
+    }
     glViewport(vp.x, glY, vp.w, vp.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, glY, vp.w, vp.h);
     glClearColor(0.55f, 0.68f, 0.82f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | depth);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     if (list.hasCamera) {
@@ -650,59 +879,56 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the view mirrors (see viewFromPose)
-        glUseProgram(meshProgram_);
         const Atmosphere& air = list.atmosphere;
-        glUniform3fv(uLight_, 1, glm::value_ptr(air.sun));
-        glUniform3fv(uSunColor_, 1, glm::value_ptr(air.sunColor));
-        glm::vec3 skyLight = air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f);
-        glUniform3fv(uSkyColor_, 1, glm::value_ptr(skyLight));
-        glUniform3fv(uFogColor_, 1, glm::value_ptr(air.skyHorizon));
-        glUniform1f(uFogDensity_, air.fogDensity);
-        glUniform3fv(uEye_, 1, glm::value_ptr(list.eye));
-        glUniform1i(uShadowOn_, 1);
-        glUniformMatrix4fv(uShadowMat_, 1, GL_FALSE, glm::value_ptr(shadowMat));
+        frameValues_ = {air.sun,
+                        air.sunColor,
+                        air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f),
+                        air.skyHorizon,
+                        list.eye,
+                        air.fogDensity,
+                        shadowMat};
+        lights_.assign(list.lights.begin(), list.lights.begin() + static_cast<long>(std::min(list.lights.size(), kMaxLights)));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
         glActiveTexture(GL_TEXTURE0);
-        glUniform1i(uUnlit_, 0);
-        setLights(list.lights);
-        drawMeshes(list.opaque, viewProj, false);
-        if (air.sky) {
-            drawSky(list, viewProj);
-            glUseProgram(meshProgram_);
+        // What the camera carries comes first, in the front sliver of the depth range, with its
+        // own near plane: always in front of the world, and the world hidden behind it is never
+        // shaded. The map's texels are larger than the gun: no shadow on it.
+        if (!list.viewModel.empty()) {
+            glDepthRange(0.0, kViewModelDepth);
+            glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
+            drawMeshes(list.viewModel, near * list.view, false, false);
         }
+        glDepthRange(kViewModelDepth, 1.0);
+        drawMeshes(list.opaque, viewProj, false, true);
+        if (air.sky) drawSky(list, viewProj);
 
         // Impact marks: over the surface they sit on, never hiding each other.
-        glUniform1i(uUnlit_, 1);
-        glUniform1f(uDissolve_, 1.f);
+        MeshProgram& unlit = useMesh(kUnlit, 0);
+        glUniform1f(unlit.uDissolve, 1.f);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.f, -2.f);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(disc_.vao);
+        glVertexAttrib1f(3, 0.f);
         for (const DecalDraw& d : list.decals) {
             glm::mat4 mvp = viewProj * d.model;
-            glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniform4fv(uColor_, 1, glm::value_ptr(d.color));
+            glUniformMatrix4fv(unlit.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            glUniform4fv(unlit.uColor, 1, glm::value_ptr(d.color));
             glDrawElements(GL_TRIANGLES, disc_.count, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        glUniform1i(uUnlit_, 0);
 
-        drawMeshes(list.transparent, viewProj, true);
+        drawMeshes(list.transparent, viewProj, true, true);
 
-        if (!list.viewModel.empty()) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glUniform1i(uShadowOn_, 0);  // the map's texels are larger than the gun
-            glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
-            drawMeshes(list.viewModel, near * list.view, false);
-        }
+        glDepthRange(0.0, 1.0);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
     }
@@ -713,6 +939,7 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
+    bound_ = nullptr;
 }
 
 }  // namespace rs::client

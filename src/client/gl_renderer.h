@@ -1,5 +1,6 @@
 // Draws a DrawList with OpenGL 3.3 core into the bound framebuffer.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "client/layout.h"
 #include "client/meshes.h"
 #include "client/shop_pictures.h"
+#include "client/scenery_models.h"
 
 namespace rs::client {
 
@@ -31,6 +33,24 @@ private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
+        float radius = 0.f;  // of a sphere about the origin that holds it
+    };
+    // One build of the mesh shader; the variant bits leave out what a draw does not need.
+    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kVariants = 8 };
+    struct MeshProgram {
+        unsigned id = 0;
+        int uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uDissolve = -1;
+        int uLightPos = -1, uLightColor = -1, uLightReach = -1;
+        int uLight = -1, uSunColor = -1, uSkyColor = -1, uFogColor = -1, uFogDensity = -1, uEye = -1, uShadowMat = -1;
+        unsigned frame = 0;      // the frame whose shared values it holds
+        uint32_t lightSet = ~0u;  // which of the frame's lights it was last given
+        bool failed = false;
+    };
+    // What every mesh program is given once a frame.
+    struct FrameValues {
+        glm::vec3 sun{0.f}, sunColor{0.f}, skyColor{0.f}, fogColor{0.f}, eye{0.f};
+        float fogDensity = 0.f;
+        glm::mat4 shadowMat{1.f};
     };
     struct UiVertex {
         float x, y, u, v, r, g, b, a;
@@ -47,28 +67,46 @@ private:
     };
 
     Mesh upload(const MeshData& data);
-    const Mesh& meshFor(MeshShape shape) const;
-    void drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend);
+    Mesh upload(const ModelData& data);
+    const Mesh& meshFor(const MeshDraw& d) const;
+    // The variant with `lights` point lights, built the first time it is asked for (null: it fails).
+    MeshProgram* buildMesh(int variant, int lights, std::string& error);
+    // Binds the variant, giving it the frame's shared values the first time this frame.
+    MeshProgram& useMesh(int variant, int lights);
+    // Binds the variant for the frame's lights that reach a sphere, and gives it those lights.
+    MeshProgram& useLit(int variant, glm::vec3 centre, float radius);
+    // Opaque draws go near to far (the depth test then spares the shading of what is hidden), the
+    // ones that discard last; what lies outside the view is left out.
+    void drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow);
     // The sun's depth of what casts a shadow near the eye; returns world to shadow-map clip space.
+    // The map is drawn again only when a caster or the square it covers has moved.
     glm::mat4 drawShadowMap(const DrawList& list);
     void drawSky(const DrawList& list, const glm::mat4& viewProj);
     void drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text);
-    void setLights(const std::vector<LightDraw>& lights);
     // The batch the next vertices go into: a new one when the texture or the clip changes.
     void batchFor(unsigned texture, size_t vertices);
     void quad(glm::vec2 centre, glm::vec2 size, glm::vec4 color, unsigned texture);
     void fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, glm::vec4 color);
 
-    unsigned meshProgram_ = 0, uiProgram_ = 0;
-    int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLight_ = -1, uUnlit_ = -1, uDissolve_ = -1;
-    int uLightCount_ = -1, uLightPos_ = -1, uLightColor_ = -1, uLightRange_ = -1;
+    std::vector<MeshProgram> mesh_;  // variant * (kMaxLights + 1) + lights
+    MeshProgram* bound_ = nullptr;
+    FrameValues frameValues_;
+    unsigned frame_ = 0;
+    std::vector<LightDraw> lights_;  // this frame's, at most kMaxLights
+    unsigned uiProgram_ = 0;
     int uUiProj_ = -1, uUiTextured_ = -1, uUiTex_ = -1;
-    int uSunColor_ = -1, uSkyColor_ = -1, uFogColor_ = -1, uFogDensity_ = -1, uEye_ = -1, uSurface_ = -1;
-    int uShadowOn_ = -1, uShadowMat_ = -1;
     unsigned shadowProgram_ = 0, skyProgram_ = 0;
     int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySun_ = -1;
+    int uSkyClouds_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0, detailTex_ = 0, emptyVao_ = 0;
+    uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
     Mesh box_, sphere_, cylinder_, plane_, disc_;
+    std::vector<Mesh> models_;  // by SceneryModel
+    std::vector<MeshDraw> pieces_;
+    std::vector<size_t> order_;
+    std::vector<int> variant_;
+    std::vector<const MeshDraw*> casters_;
+    std::vector<float> depth_;
     unsigned uiVao_ = 0, uiVbo_ = 0;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
@@ -78,6 +116,12 @@ private:
     bool ready_ = false, shopReady_ = false;
 
 public:
+    // The share of the depth range in front of the world that the gun in hand is drawn into.
+    static constexpr double kViewModelDepth = 0.02;
+    // The least sun (the cosine of its angle) on a box's face in view for the box to take shadows.
+    static constexpr float kShadowedFace = 0.5f;
+    // A box longer than this is drawn in pieces about this long.
+    static constexpr float kPieceMetres = 10.f;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
     static constexpr int kShadowSize = 512;
 };

@@ -13,6 +13,7 @@
 #include "client/input_map.h"
 #include "client/layout.h"
 #include "client/meshes.h"
+#include "client/scenery_models.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
 #include "core/content.h"
@@ -23,6 +24,7 @@
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/light.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ui.h"
@@ -207,6 +209,50 @@ TEST(Meshes, TrianglesFaceOutwardWithUnitNormals) {
     }
 }
 
+TEST(SceneryModels, EveryModelIsWellFormedAndFacesOutward) {
+    for (int i = 0; i < kSceneryModels; ++i) {
+        const ModelData& m = sceneryModel(static_cast<SceneryModel>(i));
+        ASSERT_FALSE(m.indices.empty()) << i;
+        ASSERT_EQ(m.indices.size() % 3, 0u) << i;
+        for (uint32_t k : m.indices) ASSERT_LT(k, m.vertices.size()) << i;
+        for (const ModelVertex& v : m.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-3f) << i;
+            EXPECT_GE(v.color.a, 0.f) << i;
+            EXPECT_LE(v.color.a, 1.f) << i;
+            EXPECT_GE(v.surface, 0.f) << i;
+            EXPECT_LE(v.surface, static_cast<float>(Surface::Metal)) << i;
+        }
+        int wrong = 0;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const ModelVertex& a = m.vertices[m.indices[t]];
+            const ModelVertex& b = m.vertices[m.indices[t + 1]];
+            const ModelVertex& d = m.vertices[m.indices[t + 2]];
+            glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            if (glm::length(face) < 1e-9f) continue;
+            if (glm::dot(face, a.normal + b.normal + d.normal) <= 0.f) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << "model " << i << ": triangles wound against their normals";
+    }
+    EXPECT_TRUE(sceneryModel(SceneryModel::Count).indices.empty());
+}
+
+TEST(SceneryModels, WingsRestFoldedAndFlutterEachOnItsOwnBeat) {
+    std::vector<std::vector<bool>> raised(2);
+    for (uint32_t seed : {0u, 1u})
+        for (int f = 0; f < 60 * 20; ++f) {
+            float a = wingAngle(f / 60.0, seed);
+            EXPECT_GE(a, -55.f - 1e-3f);
+            EXPECT_LE(a, 35.f + 1e-3f);
+            raised[seed].push_back(a > -40.f);
+        }
+    for (const auto& r : raised) {
+        long up = std::count(r.begin(), r.end(), true);
+        EXPECT_GT(up, 0) << "a bird flutters now and then";
+        EXPECT_LT(up, static_cast<long>(r.size()) / 4) << "and sits folded most of the time";
+    }
+    EXPECT_NE(raised[0], raised[1]) << "two birds keep different beats";
+}
+
 // Normalised device x of a world point seen from a pose.
 glm::vec3 ndc(glm::vec3 eye, const glm::quat& rot, glm::vec3 p) {
     glm::vec4 clip = glm::perspective(glm::radians(60.f), 16.f / 9.f, 0.1f, 100.f) * viewFromPose(eye, rot) * glm::vec4(p, 1);
@@ -288,10 +334,12 @@ TEST_F(RangeFrame, EveryActiveMeshOnceInItsColourAndPlace) {
         for (auto& o : s->objects())
             if (auto* mr = o->getComponent<MeshRenderer>(); mr && o->activeInHierarchy()) {
                 active.push_back(mr);
-                // The gun in hand is drawn as its model.
+                // The gun in hand is drawn as its model, a lamp as its model and its bulb.
                 if (o->getComponent<Gun>() == weaponselector::instance->current()) expected += gunModel(0).size();
+                else if (o->getComponent<Light>() && o->name.rfind("Lamp", 0) == 0) expected += 2;
                 else expected += mr->shape == MeshShape::Capsule ? 3 : 1;
             }
+    expected += 2;  // the hall's details and beams
     EXPECT_EQ(list.opaque.size() + list.transparent.size() + list.viewModel.size(), expected);
 
     // Each target ring: a cylinder at the ring's world position, its radius, its colour.
@@ -680,6 +728,63 @@ TEST_F(RangeFrame, ImpactMarksSitOnTheirPoseAndFade) {
         }
         g->setActive(false);
     }
+}
+
+TEST_F(RangeFrame, HallDetailsAndLampsAreModels) {
+    build(0);
+    int details = 0, beams = 0;
+    for (const MeshDraw& d : list.opaque) {
+        if (d.scenery == static_cast<int>(SceneryModel::HallDetails)) ++details;
+        if (d.scenery == static_cast<int>(SceneryModel::HallBeams)) {
+            ++beams;
+            EXPECT_FALSE(d.castsShadow) << "overhead: the beams would shade the hall";
+        }
+    }
+    EXPECT_EQ(details, 1);
+    EXPECT_EQ(beams, 1);
+    int lamps = 0;
+    for (auto& o : runner->engine().scenes().active().objects()) {
+        const Light* light = o->getComponent<Light>();
+        if (!light || o->name.rfind("Lamp", 0) != 0) continue;
+        ++lamps;
+        glm::vec3 at = o->transform.position();
+        bool model = false, bulb = false;
+        for (const MeshDraw& d : list.opaque) {
+            if (glm::length(translation(d.model) - at) > 0.1f) continue;
+            model |= d.scenery == static_cast<int>(SceneryModel::Lamp);
+            bulb |= d.unlit && d.shape == MeshShape::Sphere && d.scenery < 0;
+        }
+        EXPECT_TRUE(model && bulb) << o->path();
+    }
+    EXPECT_EQ(lamps, 4);
+}
+
+TEST(TournamentFrame, SpectatorsBirdsAndFieldAreModelsWhereTheirObjectsStand) {
+    std::ostringstream out;
+    auto runner = startLevel(out, 2, 1);
+    runner->frames(30);
+    DrawListBuilder builder;
+    DrawList list;
+    builder.build(runner->engine().scenes(), 0, list);
+    auto count = [&](SceneryModel m) {
+        return std::count_if(list.opaque.begin(), list.opaque.end(), [m](const MeshDraw& d) { return d.scenery == static_cast<int>(m); });
+    };
+    EXPECT_EQ(count(SceneryModel::FieldDetails), 1);
+    EXPECT_EQ(count(SceneryModel::BirdBody), 3);
+    EXPECT_EQ(count(SceneryModel::BirdWing), 6);
+    int fans = 0;
+    for (auto& o : runner->engine().scenes().active().objects()) {
+        if (!o->parent() || o->parent()->name != "Audiance" || o->name.rfind("Fan", 0) != 0) continue;
+        ++fans;
+        const Color c = o->getComponent<MeshRenderer>()->color;
+        bool found = false;
+        for (const MeshDraw& d : list.opaque)
+            found |= d.scenery == static_cast<int>(SceneryModel::Figure) &&
+                     glm::length(translation(d.model) - o->transform.position()) < 1e-4f && d.color == glm::vec4(c.r, c.g, c.b, c.a);
+        EXPECT_TRUE(found) << o->path() << ": a figure in its shirt colour where the fan stands";
+    }
+    EXPECT_EQ(fans, 12);
+    EXPECT_EQ(count(SceneryModel::Figure), 12);
 }
 
 TEST(DrawListBuilder, CapsuleIsATubeBetweenTwoHalfSpheres) {
