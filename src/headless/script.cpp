@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "core/text_file.h"
 
 namespace rs {
 
@@ -39,6 +38,8 @@ std::vector<ScriptLine> parseScript(const std::string& source) {
     return out;
 }
 
-std::optional<std::string> readFile(const std::string& path) { return readTextFile(path); }
+std::optional<std::string> readScript(const std::string& path, std::string& error) {
+    return readBoundedText(path, kScriptBounds, error);
+}
 
 }  // namespace rs

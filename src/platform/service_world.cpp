@@ -1,11 +1,13 @@
 #include "platform/service_world.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
-#include <vector>
+#include <optional>
 #include <sstream>
+#include <vector>
+
+#include "engine/bounded_text.h"
 
 namespace rs {
 
@@ -38,8 +40,9 @@ bool sameKind(const json& want, const json& got, const std::string& path, std::s
         error = path + " takes true or false";
         return false;
     }
-    if (want.is_number() && (!got.is_number() || got.get<double>() < 0)) {
-        error = path + " takes a number of seconds, 0 or more";
+    // A day at most: the service clock adds these to its time, and nothing waits longer on a phone.
+    if (want.is_number() && (!got.is_number() || !(got.get<double>() >= 0 && got.get<double>() <= ServiceWorld::kMaxSeconds))) {
+        error = path + " takes a number of seconds from 0 to " + std::to_string(static_cast<int>(ServiceWorld::kMaxSeconds));
         return false;
     }
     if (want.is_string()) {
@@ -137,14 +140,22 @@ void ServiceWorld::reset(bool online) {
 }
 
 bool ServiceWorld::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the service world " + file;
+    std::optional<std::string> text = readBoundedText(file, kFileBounds, error);
+    if (!text) {
+        error = "the service world: " + error;
         return false;
     }
-    json parsed = json::parse(in, nullptr, false);
+    return loadText(*text, file, error);
+}
+
+bool ServiceWorld::loadText(const std::string& text, const std::string& name, std::string& error) {
+    if (!withinBounds(text, kFileBounds, error)) {
+        error = "the service world " + name + ": " + error;
+        return false;
+    }
+    json parsed = json::parse(text, nullptr, false);
     if (parsed.is_discarded()) {
-        error = "the service world " + file + " is not valid JSON";
+        error = "the service world " + name + " is not valid JSON";
         return false;
     }
     return loadJson(parsed, error);
