@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const char* key : kKeys) values[key] = one;
     }
     auto& world = rs::ServiceWorld::get();
-    world.reset(true);
-    std::string error;
+    std::string error;  // a load replaces the whole world: no reset needed
     if (!world.loadJson({{"remote", {{"values", values}}}}, error)) __builtin_trap();  // any values are the server's
 
     auto& rc = rs::RemoteConfigClient::get();

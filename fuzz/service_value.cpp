@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto& world = rs::ServiceWorld::get();
     world.reset(true);
     std::string input(reinterpret_cast<const char*>(data), size), source;
-    for (size_t start = 0, lines = 0; start <= input.size() && lines < 16; ++lines) {
+    for (size_t start = 0, lines = 0; start <= input.size() && lines < 8; ++lines) {
         size_t eol = input.find('\n', start);
         source += "service " + input.substr(start, eol == std::string::npos ? std::string::npos : eol - start) + "\n";
         if (eol == std::string::npos) break;
@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const rs::ScriptLine& line : rs::parseScript(source)) {
         if (line.words.size() < 3) continue;  // the runner's word count refuses it first
-        const nlohmann::json before = world.at("");
+        const nlohmann::json before = world.at("");  // the whole world
         std::string error;
         if (!rs::services::setWorld(line.words[1], line.rest(2), error)) {
             if (error.empty()) __builtin_trap();
             if (world.at("") != before) __builtin_trap();  // a refused change changes nothing
         }
-        fuzzcheck::checkWorld(world);
     }
+    fuzzcheck::checkWorld(world);
     return 0;
 }

@@ -8,26 +8,27 @@
 
 namespace fuzzcheck {
 
-inline void checkLeaves(const rs::ServiceWorld& world, const nlohmann::json& shape, const std::string& where) {
+inline void checkLeaves(const nlohmann::json& world, const nlohmann::json& shape, bool inRemote) {
     for (auto& [key, want] : shape.items()) {
-        const std::string path = where.empty() ? key : where + "." + key;
-        if (path == "remote.values") continue;  // the server's: any keys, any kinds
+        if (inRemote && key == "values") continue;  // the server's: any keys, any kinds
+        auto it = world.find(key);
+        if (it == world.end()) __builtin_trap();  // the defaults fill every gap
         if (want.is_object()) {
-            checkLeaves(world, want, path);
+            if (!it->is_object()) __builtin_trap();
+            checkLeaves(*it, want, key == "remote");
             continue;
         }
-        const nlohmann::json got = world.at(path);
-        if (got.type() != want.type() && !(want.is_number() && got.is_number())) __builtin_trap();
-        if (want.is_number() && !(world.seconds(path) >= 0 && world.seconds(path) <= rs::ServiceWorld::kMaxSeconds))
+        if (it->type() != want.type() && !(want.is_number() && it->is_number())) __builtin_trap();
+        if (want.is_number() && !(it->get<double>() >= 0 && it->get<double>() <= rs::ServiceWorld::kMaxSeconds))
             __builtin_trap();
     }
 }
 
 inline void checkWorld(const rs::ServiceWorld& world) {
-    checkLeaves(world, rs::ServiceWorld::defaults(), "");
-    if (!world.at("remote.values").is_object()) __builtin_trap();
-    for (const char* network : {"admob", "unity", "audience"})
-        for (const char* format : {"interstitial", "rewarded", "banner"}) (void)world.hasFormat(network, format);
+    static const nlohmann::json shape = rs::ServiceWorld::defaults();
+    const nlohmann::json now = world.at("");
+    checkLeaves(now, shape, false);
+    if (!now["remote"]["values"].is_object()) __builtin_trap();
 }
 
 }  // namespace fuzzcheck

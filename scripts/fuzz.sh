@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for SECONDS: scripts/fuzz.sh TARGET SECONDS, TARGET one of store_file,
-# content_json, script, cannon_stands, service_world, service_value, remote_values, http_response
+# content_json, script, script_parse, cannon_stands, service_world, service_value, remote_values,
+# http_response
 # New inputs go to a scratch corpus (the seeds in fuzz/corpus/TARGET stay as committed); a crash,
 # leak or hang is written to build/fuzz/artifacts/TARGET/ and fails the run.
 set -euo pipefail

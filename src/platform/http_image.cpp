@@ -2,21 +2,13 @@
 
 #include <curl/curl.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
 #include <mutex>
 
+#include "platform/stb_image_config.h"
 #include "platform/worker.h"
 
 namespace rs {

@@ -105,7 +105,8 @@ const json* find(const json& root, const std::string& path) {
 }  // namespace
 
 json ServiceWorld::defaults() {
-    return {{"net", true},
+    // Built once: a copy costs a fraction of building it from the lists, and every reset and load takes one.
+    static const json d = {{"net", true},
             {"remote", {{"dependencies", "available"}, {"fetch", "success"}, {"latency", 0.5}, {"values", json::object()}}},
             {"admob", network({{"interstitial", 5},
                                {"interstitialOnLoading", 5},
@@ -123,6 +124,7 @@ json ServiceWorld::defaults() {
               {"status", "required"},
               {"statusAfterForm", "obtained"},
               {"dismissAfter", 2.0}}}};
+    return d;
 }
 
 ServiceWorld& ServiceWorld::get() {
