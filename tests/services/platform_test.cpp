@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -35,6 +36,8 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
                    Case{"net", "false", true}, Case{"admob.rewarded.fill", "maybe", false},
                    Case{"unity.banner.fill", "true", false}, Case{"remote.fetch", "sometimes", false},
                    Case{"admob.interstitial.latency", "-1", false}, Case{"audience.native", "{}", false},
+                   Case{"admob.interstitial.latency", "86400", true}, Case{"admob.interstitial.latency", "86400.5", false},
+                   Case{"consent.dismissAfter", "1e999", false}, Case{"remote.latency", "1e308", false},
                    Case{"nothing", "1", false}}) {
         SCOPED_TRACE(c.path);
         w.reset(true);
@@ -74,6 +77,15 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
         EXPECT_FALSE(w.load(write("bad.json", bad), error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(w.flag("admob.banner.fill"));  // the last good world stays
+    }
+    // A file too large or with a line too long is refused before it is parsed.
+    const std::string longLine = R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(4100, 'a') + "\"}}}";
+    const std::string tooLarge = "{\n" + std::string(1024 * 1024, ' ') + "\n}";
+    for (const auto& [text, why] : {std::pair{longLine, "line 1 is longer than 4096 characters"},
+                                    std::pair{tooLarge, "more than 1048576 bytes"}}) {
+        error.clear();
+        EXPECT_FALSE(w.load(write("big.json", text.c_str()), error));
+        EXPECT_NE(error.find(why), std::string::npos) << error;
     }
     EXPECT_FALSE(w.load((dir / "missing.json").string(), error));
     std::string shipped = dataDir() + "/services.json";
@@ -174,6 +186,20 @@ private:
                 body = "not a picture";
             else if (path == "/moved") {
                 status = "302 Found\r\nLocation: file:///etc/passwd";
+            } else if (path.rfind("/hop", 0) == 0 && path != "/hop0") {
+                status = "302 Found\r\nLocation: /hop" + std::to_string(std::stoi(path.substr(4)) - 1);
+            } else if (path == "/hop0") {
+                body = png();
+            } else if (path == "/page") {
+                status = "200 OK\r\nContent-Type: text/html";
+                body = png();
+            } else if (path == "/slow") {
+                // Headers, then nothing: the download gives up at its time limit.
+                std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n";
+                send(c, head.data(), head.size(), MSG_NOSIGNAL);
+                for (int i = 0; i < 40 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                close(c);
+                continue;
             } else
                 status = "404 Not Found";
             std::string head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
@@ -183,6 +209,7 @@ private:
             close(c);
         }
     }
+public:
     // A 1 x 1 red picture.
     static std::string png() {
         static const unsigned char bytes[] = {
@@ -193,6 +220,8 @@ private:
             0x82};
         return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
+
+private:
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -221,6 +250,81 @@ TEST(ServicesDownload, APictureIsFetchedAndCheckedBeforeUse) {
         EXPECT_FALSE(downloadImageNow(c.url, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// The answer as libcurl hands it over, header line by header line, then the body.
+std::optional<DownloadedImage> answer(const std::string& headers, const std::string& body, std::string& error,
+                                      bool truncated = false, HttpLimits limits = {}) {
+    PictureResponse r(limits);
+    bool going = true;
+    for (size_t pos = 0; going && pos < headers.size();) {
+        size_t end = std::min(headers.find('\n', pos), headers.size() - 1) + 1;
+        going = r.header(std::string_view(headers).substr(pos, end - pos));
+        pos = end;
+    }
+    if (going) (void)r.body(body.data(), body.size());
+    return r.finish(truncated, error);
+}
+
+TEST(ServicesDownload, TheAnswerIsCheckedBeforeThePictureIsDecoded) {
+    const std::string png = TinyServer::png();
+    struct Case {
+        const char* name;
+        std::string headers, body;
+        bool truncated;
+        const char* error;  // nullptr: the picture decodes
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n";
+    const Case cases[] = {
+        {"a picture", ok, png, false, nullptr},
+        {"untyped bytes", "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n", png, false, nullptr},
+        {"no type", "HTTP/2 200\r\n\r\n", png, false, nullptr},
+        {"after redirects", "HTTP/1.1 302 Found\r\nLocation: /a\r\nContent-Type: text/html\r\n\r\n"
+                            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-type: IMAGE/PNG; q=1\r\n\r\n",
+         png, false, nullptr},
+        {"cut short", ok, png.substr(0, 20), true, "cut short"},
+        {"not found", "HTTP/1.1 404 Not Found\r\n\r\n", "gone", false, "HTTP/1.1 404"},
+        {"a redirect left over", "HTTP/1.1 301 Moved\r\n\r\n", "", false, "HTTP/1.1 301"},
+        {"a page", "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n", png, false, "text/html"},
+        {"too long, as told", "HTTP/1.1 200 OK\r\nContent-Length: 5242881\r\n\r\n", png, false, "larger than"},
+        {"too long, past 64 bits", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n", png, false,
+         "larger than"},
+        {"too long, as sent", "HTTP/1.1 200 OK\r\n\r\n", std::string(5 * 1024 * 1024 + 1, 'x'), false, "larger than"},
+        {"a malformed status", "HTTP/1.1 2x0 OK\r\n\r\n", png, false, "malformed status"},
+        {"no status", "Content-Type: image/png\r\n\r\n", png, false, "no HTTP answer"},
+        {"not a picture", ok, "not a picture", false, "not a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto img = answer(c.headers, c.body, error, c.truncated);
+        if (!c.error) {
+            ASSERT_TRUE(img) << error;
+            EXPECT_EQ(img->width, 1);
+            EXPECT_EQ(img->rgba.size(), 4u);
+        } else {
+            EXPECT_FALSE(img);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    // A PNG whose data chunk is empty: the decoder refuses it without reading past anything
+    // (this runs under the sanitizers too).
+    std::string emptyChunk = png.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + png.substr(33);
+    std::string error;
+    auto img = answer(ok, emptyChunk, error);
+    EXPECT_TRUE(img || !error.empty());
+}
+
+TEST(ServicesDownload, RedirectsAreFollowedAtMostThreeTimes) {
+    TinyServer server;
+    std::string error;
+    EXPECT_TRUE(downloadImageNow(server.url("/hop3"), error)) << error;
+    EXPECT_FALSE(downloadImageNow(server.url("/hop4"), error));
+    EXPECT_NE(error.find("more than 3 redirects"), std::string::npos) << error;
+    EXPECT_FALSE(downloadImageNow(server.url("/page"), error));
+    EXPECT_NE(error.find("text/html, not a picture"), std::string::npos) << error;
+    EXPECT_FALSE(downloadImageNow(server.url("/slow"), error, {.timeoutSeconds = 1}));
+    EXPECT_NE(error.find("timed out"), std::string::npos) << error;
 }
 
 class CrossPromotion : public ServicesFixture {};
