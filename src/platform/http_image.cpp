@@ -16,7 +16,8 @@ namespace rs {
 namespace {
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -98,8 +99,9 @@ bool PictureResponse::header(std::string_view line) {
         // Told before the body comes: a picture too large is refused without reading it.
         unsigned long long length = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        const bool whole = ec == std::errc() && end == value.data() + value.size();
         if (ec == std::errc::result_out_of_range ||
-            (ec == std::errc() && end == value.data() + value.size() && length > static_cast<unsigned long long>(limits_.maxBytes))) {
+            (whole && length > static_cast<unsigned long long>(limits_.maxBytes))) {
             refuse("the picture is larger than " + std::to_string(limits_.maxBytes) + " bytes");
             return false;
         }

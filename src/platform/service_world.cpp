@@ -41,8 +41,9 @@ bool sameKind(const json& want, const json& got, const std::string& path, std::s
         return false;
     }
     // A day at most: the service clock adds these to its time, and nothing waits longer on a phone.
-    if (want.is_number() && (!got.is_number() || !(got.get<double>() >= 0 && got.get<double>() <= ServiceWorld::kMaxSeconds))) {
-        error = path + " takes a number of seconds from 0 to " + std::to_string(static_cast<int>(ServiceWorld::kMaxSeconds));
+    constexpr double kMax = ServiceWorld::kMaxSeconds;
+    if (want.is_number() && (!got.is_number() || !(got.get<double>() >= 0 && got.get<double>() <= kMax))) {
+        error = path + " takes a number of seconds from 0 to " + std::to_string(static_cast<int>(kMax));
         return false;
     }
     if (want.is_string()) {
@@ -105,25 +106,29 @@ const json* find(const json& root, const std::string& path) {
 }  // namespace
 
 json ServiceWorld::defaults() {
-    // Built once: a copy costs a fraction of building it from the lists, and every reset and load takes one.
+    // Built once: a copy costs a fraction of building it from the lists; every reset and load takes one.
     static const json d = {{"net", true},
-            {"remote", {{"dependencies", "available"}, {"fetch", "success"}, {"latency", 0.5}, {"values", json::object()}}},
-            {"admob", network({{"interstitial", 5},
-                               {"interstitialOnLoading", 5},
-                               {"rewarded", 15},
-                               {"banner", 0},
-                               {"adaptive", 0},
-                               {"mrec", 0},
-                               {"appOpen", 5},
-                               {"native", 0}})},
-            {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
-            {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
-            {"consent",
-             {{"update", "ok"},
-              {"formAvailable", true},
-              {"status", "required"},
-              {"statusAfterForm", "obtained"},
-              {"dismissAfter", 2.0}}}};
+                           {"remote",
+                            {{"dependencies", "available"},
+                             {"fetch", "success"},
+                             {"latency", 0.5},
+                             {"values", json::object()}}},
+                           {"admob", network({{"interstitial", 5},
+                                              {"interstitialOnLoading", 5},
+                                              {"rewarded", 15},
+                                              {"banner", 0},
+                                              {"adaptive", 0},
+                                              {"mrec", 0},
+                                              {"appOpen", 5},
+                                              {"native", 0}})},
+                           {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
+                           {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
+                           {"consent",
+                            {{"update", "ok"},
+                             {"formAvailable", true},
+                             {"status", "required"},
+                             {"statusAfterForm", "obtained"},
+                             {"dismissAfter", 2.0}}}};
     return d;
 }
 
