@@ -27,17 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using json = nlohmann::json;
     rs::Log::setEcho(false);
     std::string text(reinterpret_cast<const char*>(data), size);
-    json parsed = json::parse(text, nullptr, false);
+    std::string error;
+    json parsed = rs::ServiceWorld::parse(text, error);  // as a world file or a `service` line reads it
     json values = json::object();
     if (parsed.is_object()) {
         values = std::move(parsed);
     } else {
-        // Bare text is what a server sends as a string; it need not be valid UTF-8.
+        // Bare text (or too deep to be a world's) is what a server sends as a string; it need not
+        // be valid UTF-8.
         json one = parsed.is_discarded() ? json(text) : std::move(parsed);
         for (const char* key : kKeys) values[key] = one;
     }
-    auto& world = rs::ServiceWorld::get();
-    std::string error;  // a load replaces the whole world: no reset needed
+    auto& world = rs::ServiceWorld::get();  // a load replaces the whole world: no reset needed
     if (!world.loadJson({{"remote", {{"values", values}}}}, error)) __builtin_trap();  // any values are the server's
 
     auto& rc = rs::RemoteConfigClient::get();

@@ -93,6 +93,17 @@ bool merge(json& base, const json& over, const std::string& where, std::string& 
     return true;
 }
 
+// Discarded when not JSON or nested too deep; nothing deeper than the bound is ever built.
+json parseBounded(const std::string& text, bool& tooDeep) {
+    tooDeep = false;
+    json::parser_callback_t keep = [&tooDeep](int depth, json::parse_event_t, json&) {
+        if (depth > ServiceWorld::kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    json parsed = json::parse(text, keep, false);
+    return tooDeep ? json(json::value_t::discarded) : parsed;
+}
+
 const json* find(const json& root, const std::string& path) {
     const json* at = &root;
     std::stringstream ss(path);
@@ -160,12 +171,22 @@ bool ServiceWorld::loadText(const std::string& text, const std::string& name, st
         error = "the service world " + name + ": " + error;
         return false;
     }
-    json parsed = json::parse(text, nullptr, false);
+    json parsed = parse(text, error);
     if (parsed.is_discarded()) {
-        error = "the service world " + name + " is not valid JSON";
+        error = "the service world " + name + ": " + error;
         return false;
     }
     return loadJson(parsed, error);
+}
+
+json ServiceWorld::parse(const std::string& text, std::string& error) {
+    bool tooDeep = false;
+    json parsed = parseBounded(text, tooDeep);
+    if (tooDeep)
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    else if (parsed.is_discarded())
+        error = "not valid JSON";
+    return parsed;
 }
 
 bool ServiceWorld::loadJson(const json& world, std::string& error) {
@@ -177,7 +198,12 @@ bool ServiceWorld::loadJson(const json& world, std::string& error) {
 }
 
 bool ServiceWorld::set(const std::string& path, const std::string& value, std::string& error) {
-    json v = json::parse(value, nullptr, false);
+    bool tooDeep = false;
+    json v = parseBounded(value, tooDeep);
+    if (tooDeep) {
+        error = path + " takes a value nested at most " + std::to_string(kMaxDepth) + " levels deep";
+        return false;
+    }
     if (v.is_discarded()) v = value;  // a bare word is a string
     // Build {"a": {"b": v}} from "a.b" and merge it, so that a set obeys the same shape as a file.
     std::vector<std::string> parts;

@@ -26,6 +26,10 @@ public:
     // The same from a file's text; `name` is the file's, for the error.
     bool loadText(const std::string& text, const std::string& name, std::string& error);
     bool loadJson(const nlohmann::json& world, std::string& error);
+    // JSON text as the world takes it: nested at most kMaxDepth deep (a deeper value is refused,
+    // since copying and writing one recurses a level at a time). Discarded, with `error`, when refused.
+    static nlohmann::json parse(const std::string& text, std::string& error);
+    static constexpr int kMaxDepth = 64;
     // PATH is dot-separated ("admob.rewarded.fill"); VALUE is JSON, a bare word a string.
     bool set(const std::string& path, const std::string& value, std::string& error);
 

@@ -25,6 +25,8 @@ namespace {
 
 TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
     ServiceWorld& w = ServiceWorld::get();
+    const std::string nested64 = std::string(64, '[') + std::string(64, ']');
+    const std::string nested2000 = std::string(2000, '[') + std::string(2000, ']');
     struct Case {
         const char* path;
         const char* value;
@@ -38,6 +40,7 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
                    Case{"admob.interstitial.latency", "-1", false}, Case{"audience.native", "{}", false},
                    Case{"admob.interstitial.latency", "86400", true}, Case{"admob.interstitial.latency", "86400.5", false},
                    Case{"consent.dismissAfter", "1e999", false}, Case{"remote.latency", "1e308", false},
+                   Case{"remote.x", nested64.c_str(), true}, Case{"remote.x", nested2000.c_str(), false},
                    Case{"nothing", "1", false}}) {
         SCOPED_TRACE(c.path);
         w.reset(true);
@@ -81,8 +84,14 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
     // A file too large or with a line too long is refused before it is parsed.
     const std::string longLine = R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(4100, 'a') + "\"}}}";
     const std::string tooLarge = "{\n" + std::string(1024 * 1024, ' ') + "\n}";
+    // Brackets nested past the bound would end the game on its stack when the world is copied.
+    std::string deep = R"({"remote": {"values": {"x": )";
+    for (int i = 0; i < 200; ++i) deep += std::string(1000, '[') + "\n";
+    for (int i = 0; i < 200; ++i) deep += std::string(1000, ']') + "\n";
+    deep += "}}}";
     for (const auto& [text, why] : {std::pair{longLine, "line 1 is longer than 4096 characters"},
-                                    std::pair{tooLarge, "more than 1048576 bytes"}}) {
+                                    std::pair{tooLarge, "more than 1048576 bytes"},
+                                    std::pair{deep, "nested deeper than 64 levels"}}) {
         error.clear();
         EXPECT_FALSE(w.load(write("big.json", text.c_str()), error));
         EXPECT_NE(error.find(why), std::string::npos) << error;
