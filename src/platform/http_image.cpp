@@ -140,6 +140,12 @@ std::optional<DownloadedImage> PictureResponse::finish(bool truncated, std::stri
         error = "the picture was cut short after " + std::to_string(bytes_.size()) + " bytes";
         return std::nullopt;
     }
+    // The largest buffer a picture within the limits needs: 16-bit RGBA rows with their filter byte.
+    const size_t side = static_cast<size_t>(limits_.maxSide);
+    setDecodeAllocationLimit((side * 8 + 1) * side + 1024 * 1024);
+    struct Unbound {
+        ~Unbound() { setDecodeAllocationLimit(0); }
+    } unbound;
     int w = 0, h = 0, channels = 0;
     int len = static_cast<int>(bytes_.size());
     if (!stbi_info_from_memory(bytes_.data(), len, &w, &h, &channels)) {

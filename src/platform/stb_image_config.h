@@ -1,5 +1,8 @@
-// stb_image as the picture download uses it: from memory only, with readable failure reasons.
+// stb_image as the picture download uses it: from memory only, with readable failure reasons, and
+// every allocation of the decoder within a bound (see setDecodeAllocationLimit).
 #pragma once
+#include <cstddef>
+
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #pragma GCC diagnostic push
@@ -7,3 +10,12 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
+
+namespace rs {
+
+// The most one allocation of the decoder may take on this thread; a larger one fails and the
+// decode reports "outofmem". A few bytes can claim a PNG chunk of a gigabyte, or inflate to
+// gigabytes, and the decoder would ask for all of it before it finds the data missing.
+void setDecodeAllocationLimit(size_t bytes);
+
+}  // namespace rs

@@ -322,6 +322,12 @@ TEST(ServicesDownload, TheAnswerIsCheckedBeforeThePictureIsDecoded) {
     std::string error;
     auto img = answer(ok, emptyChunk, error);
     EXPECT_TRUE(img || !error.empty());
+    // A data chunk that claims a gigabyte in a few bytes: the decoder would ask for all of it before
+    // finding the data missing; its allocations are bounded by what a picture within the limits needs.
+    const std::string claim = png.substr(0, 33) + std::string("\x3f\xff\xff\xf0IDAT\x08\xd7", 10) + png.substr(33);
+    error.clear();
+    EXPECT_FALSE(answer(ok, claim, error));
+    EXPECT_NE(error.find("Out of memory"), std::string::npos) << error;
 }
 
 TEST(ServicesDownload, RedirectsAreFollowedAtMostThreeTimes) {
