@@ -33,6 +33,30 @@ bool pictureType(const std::string& type) {
     return type.empty() || type.rfind("image/", 0) == 0 || type == "application/octet-stream";
 }
 
+// The JPEG decoder builds each Huffman table from its 16 code counts without checking that they add
+// up to at most 256 codes, and writes past its tables when they do not. Every FF C4 (define Huffman
+// tables) anywhere in the bytes is read as the decoder would read it, so none it could reach is
+// missed; a real picture has a few such tables, so many (bytes built to make this check slow) are
+// refused too.
+bool huffmanTablesFit(const std::vector<unsigned char>& b) {
+    auto at = [&b](size_t i) -> unsigned { return i < b.size() ? b[i] : 0u; };
+    long budget = 1L << 20;  // tables read in all
+    for (size_t i = 0; i + 1 < b.size(); ++i) {
+        if (b[i] != 0xFF || b[i + 1] != 0xC4) continue;
+        long left = static_cast<long>(at(i + 2) << 8 | at(i + 3)) - 2;
+        // Past the end the decoder reads zeros: no codes, nothing more to check.
+        for (size_t s = i + 4; left > 0 && s < b.size();) {
+            if (--budget < 0) return false;
+            unsigned codes = 0;
+            for (size_t k = 1; k <= 16; ++k) codes += at(s + k);
+            if (codes > 256) return false;
+            left -= 17 + static_cast<long>(codes);
+            s += 17 + codes;
+        }
+    }
+    return true;
+}
+
 // Set while the process ends: a download under way gives up instead of holding the exit.
 std::atomic<bool> g_stopping{false};
 
@@ -138,6 +162,10 @@ std::optional<DownloadedImage> PictureResponse::finish(bool truncated, std::stri
     }
     if (truncated) {
         error = "the picture was cut short after " + std::to_string(bytes_.size()) + " bytes";
+        return std::nullopt;
+    }
+    if (!huffmanTablesFit(bytes_)) {
+        error = "the picture is corrupt: its JPEG Huffman tables do not add up";
         return std::nullopt;
     }
     // The largest buffer a picture within the limits needs: 16-bit RGBA rows with their filter byte.

@@ -1,6 +1,6 @@
 // A plain HTTP(S) GET of a picture, decoded to RGBA. At most 5 MB and 10 s; only http and https
-// (redirects included, at most 3); a picture type or none; the picture at most 4096 x 4096. Runs on
-// its own thread.
+// (redirects included, at most 3); a picture type or none; a PNG or a JPEG of at most 4096 x 4096.
+// Runs on its own thread.
 #pragma once
 #include <functional>
 #include <optional>

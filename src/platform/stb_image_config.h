@@ -1,8 +1,12 @@
-// stb_image as the picture download uses it: from memory only, with readable failure reasons, and
-// every allocation of the decoder within a bound (see setDecodeAllocationLimit).
+// stb_image as the picture download uses it: PNG and JPEG only, from memory, with readable failure
+// reasons, and every allocation of the decoder within a bound (see setDecodeAllocationLimit). The
+// other formats' decoders of this version have faults known to bytes from outside; a cross-promotion
+// picture is one of the two.
 #pragma once
 #include <cstddef>
 
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #pragma GCC diagnostic push

@@ -328,6 +328,17 @@ TEST(ServicesDownload, TheAnswerIsCheckedBeforeThePictureIsDecoded) {
     error.clear();
     EXPECT_FALSE(answer(ok, claim, error));
     EXPECT_NE(error.find("Out of memory"), std::string::npos) << error;
+    // A JPEG whose Huffman table counts 270 codes: the decoder would write past its 256-code table.
+    std::string jpeg("\xFF\xD8\xFF\xC4\x00\x13\x00", 7);
+    jpeg += std::string(15, '\x01') + std::string("\xFF", 1) + std::string(272, '\x00') + "\xFF\xD9";
+    error.clear();
+    EXPECT_FALSE(answer("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\n", jpeg, error));
+    EXPECT_NE(error.find("Huffman tables do not add up"), std::string::npos) << error;
+    // Only PNG and JPEG are decoded: a GIF is refused as not a picture.
+    error.clear();
+    const std::string gif("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+    EXPECT_FALSE(answer("HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n\r\n", gif, error));
+    EXPECT_NE(error.find("not a picture"), std::string::npos) << error;
 }
 
 TEST(ServicesDownload, RedirectsAreFollowedAtMostThreeTimes) {
