@@ -217,8 +217,19 @@ bool ServiceWorld::set(const std::string& path, const std::string& value, std::s
     static const std::set<std::string> remoteFields = {"dependencies", "fetch", "latency", "values"};
     if (parts.size() == 2 && parts[0] == "remote" && !remoteFields.count(parts[1]))
         parts.insert(parts.begin() + 1, "values");
+    // No world is that deep; and each level of the patch below is built by a move, not a copy of
+    // the levels under it, so a long path costs its length and not its square.
+    if (parts.size() > static_cast<size_t>(kMaxDepth)) {
+        error = "no " + path.substr(0, 80) + "... in the service world (deeper than " +
+                std::to_string(kMaxDepth) + " levels)";
+        return false;
+    }
     json patch = v;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) patch = json{{*it, patch}};
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        json level = json::object();
+        level[*it] = std::move(patch);
+        patch = std::move(level);
+    }
     std::lock_guard<std::mutex> lock(m_);
     json next = world_;
     if (!merge(next, patch, "", error)) return false;

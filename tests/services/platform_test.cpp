@@ -27,6 +27,8 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
     ServiceWorld& w = ServiceWorld::get();
     const std::string nested64 = std::string(64, '[') + std::string(64, ']');
     const std::string nested2000 = std::string(2000, '[') + std::string(2000, ']');
+    std::string longPath = "remote.values";
+    for (int i = 0; i < 2000; ++i) longPath += ".a";
     struct Case {
         const char* path;
         const char* value;
@@ -41,6 +43,7 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
                    Case{"admob.interstitial.latency", "86400", true}, Case{"admob.interstitial.latency", "86400.5", false},
                    Case{"consent.dismissAfter", "1e999", false}, Case{"remote.latency", "1e308", false},
                    Case{"remote.x", nested64.c_str(), true}, Case{"remote.x", nested2000.c_str(), false},
+                   Case{"remote.values.a.b", "1", true}, Case{longPath.c_str(), "1", false},
                    Case{"nothing", "1", false}}) {
         SCOPED_TRACE(c.path);
         w.reset(true);
