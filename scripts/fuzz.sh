@@ -21,7 +21,7 @@ rc=0
 "build/fuzz/fuzz/fuzz_$target" "$scratch" "fuzz/corpus/$target" \
   -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$artifacts/" "$@" >"$artifacts/last-run.log" 2>&1 || rc=$?
-grep -E "^(#[0-9]+ +(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb))" \
+grep -E "^(#[0-9]+[[:space:]]+(INITED|DONE)|==[0-9]+==ERROR|SUMMARY|stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb))" \
   "$artifacts/last-run.log" || true
 [ "$rc" -eq 0 ] || echo "fuzz_$target failed (exit $rc): see $artifacts/last-run.log" >&2
 exit "$rc"
