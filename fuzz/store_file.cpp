@@ -56,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         rs::PrefsStore store(file.string());
+        // A file set aside leaves a new empty store: what would follow does not depend on the input.
+        if (setAside(workDir()) > 0) {
+            clearDir(workDir());
+            rs::Log::clear();
+            return 0;
+        }
         for (const auto& [key, value] : store.all()) {
             (void)store.getInt(key);
             (void)store.getFloat(key);
@@ -65,10 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.setString("Cannon1Btn", "Cannon1Btn1");
         store.commit();
     }
-    // A file the store kept and wrote into must open again as good: count what was set aside.
-    const size_t asideBefore = setAside(workDir());
+    // A file the store kept and wrote into must open again as good.
     { rs::PrefsStore again(file.string()); }
-    if (setAside(workDir()) != asideBefore) __builtin_trap();
+    if (setAside(workDir()) != 0) __builtin_trap();
     clearDir(workDir());
     rs::Log::clear();
     return 0;

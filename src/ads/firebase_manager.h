@@ -56,12 +56,13 @@ public:
     void FetchRemoteConfigDataAsync();
 
     static void resetStatics();
+    // Copies the active remote values into the fields above (a fetch's success, the fuzz target).
+    void readFetchedValues();
 
 private:
     void InitializeFirebase();
     void onDependencies(const std::string& status);
     void onFetched(const FetchResult& result);
-    void readFetchedValues();
 
     bool isStartInitializeFirebase = false;
     // Counts connected periods: a completion from a period that has ended is dropped.

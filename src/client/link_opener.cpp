@@ -21,14 +21,17 @@ LinkOpener::~LinkOpener() { reap(); }
 bool LinkOpener::acceptable(const std::string& url) {
     std::string lower(url.size(), '\0');
     std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) return false;
+    // The web, and the app store's own scheme (the store links of the menu and the cross-promotion).
+    bool known = false;
+    for (const char* scheme : {"https://", "http://", "market://"}) known = known || lower.rfind(scheme, 0) == 0;
+    if (!known) return false;
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 bool LinkOpener::open(const std::string& url) {
     reap();
     if (!acceptable(url)) {
-        Log::warning("link not opened (only http and https links go to the desktop): " + url);
+        Log::warning("link not opened (only http, https and market links go to the desktop): " + url);
         return false;
     }
     std::string program = program_, link = url;

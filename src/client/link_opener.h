@@ -21,8 +21,8 @@ public:
     // Waits for every handler started (tests).
     void waitAll();
 
-    // Web links only, and none the handler could read as an option or that carries control
-    // characters.
+    // Web and store (market://) links only, and none the handler could read as an option or that
+    // carries control characters.
     static bool acceptable(const std::string& url);
 
 private:

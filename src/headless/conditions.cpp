@@ -114,7 +114,8 @@ Runner::Verdict Runner::condition(const ScriptLine& line, size_t from, std::stri
             nlohmann::json fields = ClassDB::fieldsJson(sm, q.substr(0, dot));
             have = dot == std::string::npos ? nlohmann::json() : fields.value(q.substr(dot + 1), nlohmann::json());
         }
-        why = arg(1) + " is " + have.dump() + ", expected " + want.dump();
+        constexpr auto lenient = nlohmann::json::error_handler_t::replace;  // a field's bytes need not be UTF-8
+        why = arg(1) + " is " + have.dump(-1, ' ', false, lenient) + ", expected " + want.dump(-1, ' ', false, lenient);
         return verdict(have == want);
     }
     if (kind == "log") {

@@ -221,9 +221,10 @@ int Runner::run() {
         finish();
         return rc;
     }
-    auto source = readFile(options_.script);
+    std::string error;
+    auto source = readScript(options_.script, error);
     if (!source) {
-        out_ << "cannot read script " << options_.script << "\n";
+        out_ << "script: " << error << "\n";
         return kExitScriptError;
     }
     return runScript(parseScript(*source));

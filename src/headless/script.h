@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/bounded_text.h"
+
 namespace rs {
+
+// A script is at most 1 MB, its lines at most 4096 characters; a larger one is a script error.
+inline constexpr TextBounds kScriptBounds{};
 
 struct ScriptLine {
     int number = 0;             // 1-based line in the file
@@ -16,6 +21,7 @@ struct ScriptLine {
 
 // Splits a script into command lines; blank and comment-only lines are dropped.
 std::vector<ScriptLine> parseScript(const std::string& source);
-std::optional<std::string> readFile(const std::string& path);
+// The script's text, or nothing with `error` set: it cannot be read or is out of bounds.
+std::optional<std::string> readScript(const std::string& path, std::string& error);
 
 }  // namespace rs

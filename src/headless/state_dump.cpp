@@ -61,7 +61,9 @@ bool writeStateDocument(Engine& engine, const std::string& path) {
         Log::error("cannot write the state document to " + path);
         return false;
     }
-    out << stateDocument(engine).dump(2) << "\n";
+    // A stored string or a log line need not be UTF-8 (a store file from elsewhere, a script's bytes):
+    // such bytes are written as U+FFFD rather than ending the run.
+    out << stateDocument(engine).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <vector>
+#include <optional>
 #include <sstream>
+#include <vector>
+
+#include "engine/bounded_text.h"
 
 #include "platform/service_clock.h"
 
@@ -41,8 +43,10 @@ bool sameKind(const json& want, const json& got, const std::string& path, std::s
         error = path + " takes true or false";
         return false;
     }
-    if (want.is_number() && (!got.is_number() || got.get<double>() < 0)) {
-        error = path + " takes a number of seconds, 0 or more";
+    // A day at most: the service clock adds these to its time, and nothing waits longer on a phone.
+    constexpr double kMax = ServiceWorld::kMaxSeconds;
+    if (want.is_number() && (!got.is_number() || !(got.get<double>() >= 0 && got.get<double>() <= kMax))) {
+        error = path + " takes a number of seconds from 0 to " + std::to_string(static_cast<int>(kMax));
         return false;
     }
     if (want.is_string()) {
@@ -92,6 +96,17 @@ bool merge(json& base, const json& over, const std::string& where, std::string& 
     return true;
 }
 
+// Discarded when not JSON or nested too deep; nothing deeper than the bound is ever built.
+json parseBounded(const std::string& text, bool& tooDeep) {
+    tooDeep = false;
+    json::parser_callback_t keep = [&tooDeep](int depth, json::parse_event_t, json&) {
+        if (depth > ServiceWorld::kMaxDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    json parsed = json::parse(text, keep, false);
+    return tooDeep ? json(json::value_t::discarded) : parsed;
+}
+
 const json* find(const json& root, const std::string& path) {
     const json* at = &root;
     std::stringstream ss(path);
@@ -105,25 +120,31 @@ const json* find(const json& root, const std::string& path) {
 }  // namespace
 
 json ServiceWorld::defaults() {
-    return {{"net", true},
-            {"flap", {{"period", 0.0}, {"offline", 0.0}}},
-            {"remote", {{"dependencies", "available"}, {"fetch", "success"}, {"latency", 0.5}, {"values", json::object()}}},
-            {"admob", network({{"interstitial", 5},
-                               {"interstitialOnLoading", 5},
-                               {"rewarded", 15},
-                               {"banner", 0},
-                               {"adaptive", 0},
-                               {"mrec", 0},
-                               {"appOpen", 5},
-                               {"native", 0}})},
-            {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
-            {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
-            {"consent",
-             {{"update", "ok"},
-              {"formAvailable", true},
-              {"status", "required"},
-              {"statusAfterForm", "obtained"},
-              {"dismissAfter", 2.0}}}};
+    // Built once: a copy costs a fraction of building it from the lists; every reset and load takes one.
+    static const json d = {{"net", true},
+                           {"flap", {{"period", 0.0}, {"offline", 0.0}}},
+                           {"remote",
+                            {{"dependencies", "available"},
+                             {"fetch", "success"},
+                             {"latency", 0.5},
+                             {"values", json::object()}}},
+                           {"admob", network({{"interstitial", 5},
+                                              {"interstitialOnLoading", 5},
+                                              {"rewarded", 15},
+                                              {"banner", 0},
+                                              {"adaptive", 0},
+                                              {"mrec", 0},
+                                              {"appOpen", 5},
+                                              {"native", 0}})},
+                           {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
+                           {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
+                           {"consent",
+                            {{"update", "ok"},
+                             {"formAvailable", true},
+                             {"status", "required"},
+                             {"statusAfterForm", "obtained"},
+                             {"dismissAfter", 2.0}}}};
+    return d;
 }
 
 ServiceWorld& ServiceWorld::get() {
@@ -141,17 +162,35 @@ void ServiceWorld::reset(bool online) {
 }
 
 bool ServiceWorld::load(const std::string& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "cannot read the service world " + file;
+    std::optional<std::string> text = readBoundedText(file, kFileBounds, error);
+    if (!text) {
+        error = "the service world: " + error;
         return false;
     }
-    json parsed = json::parse(in, nullptr, false);
+    return loadText(*text, file, error);
+}
+
+bool ServiceWorld::loadText(const std::string& text, const std::string& name, std::string& error) {
+    if (!withinBounds(text, kFileBounds, error)) {
+        error = "the service world " + name + ": " + error;
+        return false;
+    }
+    json parsed = parse(text, error);
     if (parsed.is_discarded()) {
-        error = "the service world " + file + " is not valid JSON";
+        error = "the service world " + name + ": " + error;
         return false;
     }
     return loadJson(parsed, error);
+}
+
+json ServiceWorld::parse(const std::string& text, std::string& error) {
+    bool tooDeep = false;
+    json parsed = parseBounded(text, tooDeep);
+    if (tooDeep)
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    else if (parsed.is_discarded())
+        error = "not valid JSON";
+    return parsed;
 }
 
 bool ServiceWorld::loadJson(const json& world, std::string& error) {
@@ -163,7 +202,12 @@ bool ServiceWorld::loadJson(const json& world, std::string& error) {
 }
 
 bool ServiceWorld::set(const std::string& path, const std::string& value, std::string& error) {
-    json v = json::parse(value, nullptr, false);
+    bool tooDeep = false;
+    json v = parseBounded(value, tooDeep);
+    if (tooDeep) {
+        error = path + " takes a value nested at most " + std::to_string(kMaxDepth) + " levels deep";
+        return false;
+    }
     if (v.is_discarded()) v = value;  // a bare word is a string
     // Build {"a": {"b": v}} from "a.b" and merge it, so that a set obeys the same shape as a file.
     std::vector<std::string> parts;
@@ -177,8 +221,19 @@ bool ServiceWorld::set(const std::string& path, const std::string& value, std::s
     static const std::set<std::string> remoteFields = {"dependencies", "fetch", "latency", "values"};
     if (parts.size() == 2 && parts[0] == "remote" && !remoteFields.count(parts[1]))
         parts.insert(parts.begin() + 1, "values");
+    // No world is that deep; and each level of the patch below is built by a move, not a copy of
+    // the levels under it, so a long path costs its length and not its square.
+    if (parts.size() > static_cast<size_t>(kMaxDepth)) {
+        error = "no " + path.substr(0, 80) + "... in the service world (deeper than " +
+                std::to_string(kMaxDepth) + " levels)";
+        return false;
+    }
     json patch = v;
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) patch = json{{*it, patch}};
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        json level = json::object();
+        level[*it] = std::move(patch);
+        patch = std::move(level);
+    }
     std::lock_guard<std::mutex> lock(m_);
     json next = world_;
     if (!merge(next, patch, "", error)) return false;

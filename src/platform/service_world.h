@@ -7,17 +7,29 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/bounded_text.h"
+
 namespace rs {
 
 class ServiceWorld {
 public:
     static ServiceWorld& get();
 
+    // Every latency and duration is within a day; a file is at most 1 MB, lines 4096 characters.
+    static constexpr double kMaxSeconds = 86400;
+    static constexpr TextBounds kFileBounds{};
+
     // Every value at its default; `online` false is the headless runner's world without a file.
     void reset(bool online);
     // Values from a world file or text, laid over the defaults; a wrong shape is refused whole.
     bool load(const std::string& file, std::string& error);
+    // The same from a file's text; `name` is the file's, for the error.
+    bool loadText(const std::string& text, const std::string& name, std::string& error);
     bool loadJson(const nlohmann::json& world, std::string& error);
+    // JSON text as the world takes it: nested at most kMaxDepth deep (a deeper value is refused,
+    // since copying and writing one recurses a level at a time). Discarded, with `error`, when refused.
+    static nlohmann::json parse(const std::string& text, std::string& error);
+    static constexpr int kMaxDepth = 64;
     // PATH is dot-separated ("admob.rewarded.fill"); VALUE is JSON, a bare word a string.
     bool set(const std::string& path, const std::string& value, std::string& error);
 

@@ -468,6 +468,24 @@ TEST(Links, ShellMetacharactersReachTheHandlerAsOneArgument) {
     Application::reset();
 }
 
+TEST(Links, OnlyWebAndStoreLinksGoToTheDesktop) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    for (const Case& c : {Case{"https://play.google.com/store/apps/details?id=a", true},
+                          Case{"HTTP://example.org/", true},
+                          Case{"market://details?id=com.ringshot.game", true},
+                          Case{"market:details", false},
+                          Case{"file:///etc/passwd", false},
+                          Case{"javascript:alert(1)", false},
+                          Case{"-h", false},
+                          Case{"", false},
+                          Case{"market://details?id=a\x7f", false},
+                          Case{"https://x/\t-h", false}})
+        EXPECT_EQ(LinkOpener::acceptable(c.url), c.ok) << c.url;
+}
+
 TEST(Links, AHandlerThatCannotStartIsLogged) {
     Log::clear();
     LinkOpener opener("ringshot-no-such-link-handler");

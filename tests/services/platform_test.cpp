@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -25,6 +26,10 @@ namespace {
 
 TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
     ServiceWorld& w = ServiceWorld::get();
+    const std::string nested64 = std::string(64, '[') + std::string(64, ']');
+    const std::string nested2000 = std::string(2000, '[') + std::string(2000, ']');
+    std::string longPath = "remote.values";
+    for (int i = 0; i < 2000; ++i) longPath += ".a";
     struct Case {
         const char* path;
         const char* value;
@@ -37,6 +42,10 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
                    Case{"unity.banner.fill", "true", false}, Case{"remote.fetch", "sometimes", false},
                    Case{"admob.interstitial.latency", "-1", false}, Case{"audience.native", "{}", false},
                    Case{"flap.period", "20", true}, Case{"flap.offline", "-1", false},
+                   Case{"admob.interstitial.latency", "86400", true}, Case{"admob.interstitial.latency", "86400.5", false},
+                   Case{"consent.dismissAfter", "1e999", false}, Case{"remote.latency", "1e308", false},
+                   Case{"remote.x", nested64.c_str(), true}, Case{"remote.x", nested2000.c_str(), false},
+                   Case{"remote.values.a.b", "1", true}, Case{longPath.c_str(), "1", false},
                    Case{"nothing", "1", false}}) {
         SCOPED_TRACE(c.path);
         w.reset(true);
@@ -104,6 +113,21 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
         EXPECT_FALSE(w.load(write("bad.json", bad), error));
         EXPECT_FALSE(error.empty());
         EXPECT_FALSE(w.flag("admob.banner.fill"));  // the last good world stays
+    }
+    // A file too large or with a line too long is refused before it is parsed.
+    const std::string longLine = R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(4100, 'a') + "\"}}}";
+    const std::string tooLarge = "{\n" + std::string(1024 * 1024, ' ') + "\n}";
+    // Brackets nested past the bound would end the game on its stack when the world is copied.
+    std::string deep = R"({"remote": {"values": {"x": )";
+    for (int i = 0; i < 200; ++i) deep += std::string(1000, '[') + "\n";
+    for (int i = 0; i < 200; ++i) deep += std::string(1000, ']') + "\n";
+    deep += "}}}";
+    for (const auto& [text, why] : {std::pair{longLine, "line 1 is longer than 4096 characters"},
+                                    std::pair{tooLarge, "more than 1048576 bytes"},
+                                    std::pair{deep, "nested deeper than 64 levels"}}) {
+        error.clear();
+        EXPECT_FALSE(w.load(write("big.json", text.c_str()), error));
+        EXPECT_NE(error.find(why), std::string::npos) << error;
     }
     EXPECT_FALSE(w.load((dir / "missing.json").string(), error));
     std::string shipped = dataDir() + "/services.json";
@@ -204,6 +228,20 @@ private:
                 body = "not a picture";
             else if (path == "/moved") {
                 status = "302 Found\r\nLocation: file:///etc/passwd";
+            } else if (path.rfind("/hop", 0) == 0 && path != "/hop0") {
+                status = "302 Found\r\nLocation: /hop" + std::to_string(std::stoi(path.substr(4)) - 1);
+            } else if (path == "/hop0") {
+                body = png();
+            } else if (path == "/page") {
+                status = "200 OK\r\nContent-Type: text/html";
+                body = png();
+            } else if (path == "/slow") {
+                // Headers, then nothing: the download gives up at its time limit.
+                std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n";
+                send(c, head.data(), head.size(), MSG_NOSIGNAL);
+                for (int i = 0; i < 40 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                close(c);
+                continue;
             } else
                 status = "404 Not Found";
             std::string head = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
@@ -213,6 +251,7 @@ private:
             close(c);
         }
     }
+public:
     // A 1 x 1 red picture.
     static std::string png() {
         static const unsigned char bytes[] = {
@@ -223,6 +262,8 @@ private:
             0x82};
         return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
+
+private:
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -251,6 +292,98 @@ TEST(ServicesDownload, APictureIsFetchedAndCheckedBeforeUse) {
         EXPECT_FALSE(downloadImageNow(c.url, error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+}
+
+// The answer as libcurl hands it over, header line by header line, then the body.
+std::optional<DownloadedImage> answer(const std::string& headers, const std::string& body, std::string& error,
+                                      bool truncated = false, HttpLimits limits = {}) {
+    PictureResponse r(limits);
+    bool going = true;
+    for (size_t pos = 0; going && pos < headers.size();) {
+        size_t end = std::min(headers.find('\n', pos), headers.size() - 1) + 1;
+        going = r.header(std::string_view(headers).substr(pos, end - pos));
+        pos = end;
+    }
+    if (going) (void)r.body(body.data(), body.size());
+    return r.finish(truncated, error);
+}
+
+TEST(ServicesDownload, TheAnswerIsCheckedBeforeThePictureIsDecoded) {
+    const std::string png = TinyServer::png();
+    struct Case {
+        const char* name;
+        std::string headers, body;
+        bool truncated;
+        const char* error;  // nullptr: the picture decodes
+    };
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n";
+    const Case cases[] = {
+        {"a picture", ok, png, false, nullptr},
+        {"untyped bytes", "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n", png, false, nullptr},
+        {"no type", "HTTP/2 200\r\n\r\n", png, false, nullptr},
+        {"after redirects", "HTTP/1.1 302 Found\r\nLocation: /a\r\nContent-Type: text/html\r\n\r\n"
+                            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-type: IMAGE/PNG; q=1\r\n\r\n",
+         png, false, nullptr},
+        {"cut short", ok, png.substr(0, 20), true, "cut short"},
+        {"not found", "HTTP/1.1 404 Not Found\r\n\r\n", "gone", false, "HTTP/1.1 404"},
+        {"a redirect left over", "HTTP/1.1 301 Moved\r\n\r\n", "", false, "HTTP/1.1 301"},
+        {"a page", "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n\r\n", png, false, "text/html"},
+        {"too long, as told", "HTTP/1.1 200 OK\r\nContent-Length: 5242881\r\n\r\n", png, false, "larger than"},
+        {"too long, past 64 bits", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\n\r\n", png, false,
+         "larger than"},
+        {"too long, as sent", "HTTP/1.1 200 OK\r\n\r\n", std::string(5 * 1024 * 1024 + 1, 'x'), false, "larger than"},
+        {"a malformed status", "HTTP/1.1 2x0 OK\r\n\r\n", png, false, "malformed status"},
+        {"no status", "Content-Type: image/png\r\n\r\n", png, false, "no HTTP answer"},
+        {"not a picture", ok, "not a picture", false, "not a picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto img = answer(c.headers, c.body, error, c.truncated);
+        if (!c.error) {
+            ASSERT_TRUE(img) << error;
+            EXPECT_EQ(img->width, 1);
+            EXPECT_EQ(img->rgba.size(), 4u);
+        } else {
+            EXPECT_FALSE(img);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    // A PNG whose data chunk is empty: the decoder refuses it without reading past anything
+    // (this runs under the sanitizers too).
+    std::string emptyChunk = png.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + png.substr(33);
+    std::string error;
+    auto img = answer(ok, emptyChunk, error);
+    EXPECT_TRUE(img || !error.empty());
+    // A data chunk that claims a gigabyte in a few bytes: the decoder would ask for all of it before
+    // finding the data missing; its allocations are bounded by what a picture within the limits needs.
+    const std::string claim = png.substr(0, 33) + std::string("\x3f\xff\xff\xf0IDAT\x08\xd7", 10) + png.substr(33);
+    error.clear();
+    EXPECT_FALSE(answer(ok, claim, error));
+    EXPECT_NE(error.find("Out of memory"), std::string::npos) << error;
+    // A JPEG whose Huffman table counts 270 codes: the decoder would write past its 256-code table.
+    std::string jpeg("\xFF\xD8\xFF\xC4\x00\x13\x00", 7);
+    jpeg += std::string(15, '\x01') + std::string("\xFF", 1) + std::string(272, '\x00') + "\xFF\xD9";
+    error.clear();
+    EXPECT_FALSE(answer("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\n\r\n", jpeg, error));
+    EXPECT_NE(error.find("Huffman tables do not add up"), std::string::npos) << error;
+    // Only PNG and JPEG are decoded: a GIF is refused as not a picture.
+    error.clear();
+    const std::string gif("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+    EXPECT_FALSE(answer("HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\n\r\n", gif, error));
+    EXPECT_NE(error.find("not a picture"), std::string::npos) << error;
+}
+
+TEST(ServicesDownload, RedirectsAreFollowedAtMostThreeTimes) {
+    TinyServer server;
+    std::string error;
+    EXPECT_TRUE(downloadImageNow(server.url("/hop3"), error)) << error;
+    EXPECT_FALSE(downloadImageNow(server.url("/hop4"), error));
+    EXPECT_NE(error.find("more than 3 redirects"), std::string::npos) << error;
+    EXPECT_FALSE(downloadImageNow(server.url("/page"), error));
+    EXPECT_NE(error.find("text/html, not a picture"), std::string::npos) << error;
+    EXPECT_FALSE(downloadImageNow(server.url("/slow"), error, {.timeoutSeconds = 1}));
+    EXPECT_NE(error.find("timed out"), std::string::npos) << error;
 }
 
 class CrossPromotion : public ServicesFixture {};
