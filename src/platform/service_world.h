@@ -15,9 +15,10 @@ class ServiceWorld {
 public:
     static ServiceWorld& get();
 
-    // Every latency and duration is within a day; a file is at most 1 MB, lines 4096 characters.
+    // Every latency and duration is within a day; a file is at most 1 MB.
     static constexpr double kMaxSeconds = 86400;
-    static constexpr TextBounds kFileBounds{};
+    // A remote value is one JSON string on one line and may be long (hostile worlds carry kilobytes).
+    static constexpr TextBounds kFileBounds{.maxBytes = 1024 * 1024, .maxLine = 64 * 1024};
 
     // Every value at its default; `online` false is the headless runner's world without a file.
     void reset(bool online);

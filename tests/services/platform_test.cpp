@@ -115,14 +115,14 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
         EXPECT_FALSE(w.flag("admob.banner.fill"));  // the last good world stays
     }
     // A file too large or with a line too long is refused before it is parsed.
-    const std::string longLine = R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(4100, 'a') + "\"}}}";
+    const std::string longLine = R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(64 * 1024 + 10, 'a') + "\"}}}";
     const std::string tooLarge = "{\n" + std::string(1024 * 1024, ' ') + "\n}";
     // Brackets nested past the bound would end the game on its stack when the world is copied.
     std::string deep = R"({"remote": {"values": {"x": )";
     for (int i = 0; i < 200; ++i) deep += std::string(1000, '[') + "\n";
     for (int i = 0; i < 200; ++i) deep += std::string(1000, ']') + "\n";
     deep += "}}}";
-    for (const auto& [text, why] : {std::pair{longLine, "line 1 is longer than 4096 characters"},
+    for (const auto& [text, why] : {std::pair{longLine, "line 1 is longer than 65536 characters"},
                                     std::pair{tooLarge, "more than 1048576 bytes"},
                                     std::pair{deep, "nested deeper than 64 levels"}}) {
         error.clear();
