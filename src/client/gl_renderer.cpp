@@ -198,15 +198,21 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 330 core
+// Built three ways (KIND 0: flat colour, 1: text's alpha, 2: a picture): software GL would
+// otherwise fetch the texture for every flat fill too.
+const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uTextured;
 out vec4 frag;
 void main() {
-    if (uTextured == 2) { frag = vColor * texture(uTex, vUv); return; }  // a picture
-    frag = uTextured != 0 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a) : vColor;
+#if KIND == 2
+    frag = vColor * texture(uTex, vUv);
+#elif KIND == 1
+    frag = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a);
+#else
+    frag = vColor;
+#endif
 }
 )";
 
@@ -288,7 +294,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     for (MeshProgram& p : mesh_)
         if (p.id) glDeleteProgram(p.id);
-    glDeleteProgram(uiProgram_);
+    for (unsigned p : uiProgram_) glDeleteProgram(p);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteFramebuffers(1, &shadowFbo_);
@@ -351,8 +357,15 @@ bool GlRenderer::init(std::string& error) {
     // a frame first needs them.
     if (!buildMesh(kShadow, 0, error) || !buildMesh(kUnlit, 0, error)) return false;
     glUseProgram(0);
-    uiProgram_ = link(kUiVs, kUiFs, error);
-    if (!uiProgram_) return false;
+    for (int k = 0; k < kUiKinds; ++k) {
+        std::string fs = "#version 330 core\n#define KIND " + std::to_string(k) + "\n" + kUiFs;
+        uiProgram_[k] = link(kUiVs, fs.c_str(), error);
+        if (!uiProgram_[k]) return false;
+        uUiProj_[k] = glGetUniformLocation(uiProgram_[k], "uProj");
+        glUseProgram(uiProgram_[k]);
+        glUniform1i(glGetUniformLocation(uiProgram_[k], "uTex"), 0);
+    }
+    glUseProgram(0);
 
     shadowProgram_ = link(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) return false;
@@ -410,9 +423,6 @@ bool GlRenderer::init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    uUiProj_ = glGetUniformLocation(uiProgram_, "uProj");
-    uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
-    uUiTex_ = glGetUniformLocation(uiProgram_, "uTex");
 
     box_ = upload(unitBox());
     sphere_ = upload(unitSphere(24, 16));
@@ -735,10 +745,12 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         }
     }
     if (uiVertices_.empty()) return;
-    glUseProgram(uiProgram_);
     glm::mat4 proj = glm::ortho(0.f, kReferenceWidth, 0.f, kReferenceHeight, -1.f, 1.f);
-    glUniformMatrix4fv(uUiProj_, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform1i(uUiTex_, 0);
+    for (int k = 0; k < kUiKinds; ++k) {
+        glUseProgram(uiProgram_[k]);
+        glUniformMatrix4fv(uUiProj_[k], 1, GL_FALSE, glm::value_ptr(proj));
+    }
+    int used = kUiKinds - 1;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
@@ -754,7 +766,9 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         } else {
             glScissor(vp.x, glY, vp.w, vp.h);
         }
-        glUniform1i(uUiTextured_, b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0);
+        int kind = b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0;
+        if (kind != used) glUseProgram(uiProgram_[kind]);
+        used = kind;
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }

@@ -93,8 +93,9 @@ private:
     FrameValues frameValues_;
     unsigned frame_ = 0;
     std::vector<LightDraw> lights_;  // this frame's, at most kMaxLights
-    unsigned uiProgram_ = 0;
-    int uUiProj_ = -1, uUiTextured_ = -1, uUiTex_ = -1;
+    static constexpr int kUiKinds = 3;  // flat, text, picture
+    unsigned uiProgram_[kUiKinds] = {};
+    int uUiProj_[kUiKinds] = {-1, -1, -1};
     unsigned shadowProgram_ = 0, skyProgram_ = 0;
     int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySun_ = -1;
     int uSkyClouds_ = -1;
