@@ -29,15 +29,33 @@ layout(location = 3) in float aSurface;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+#ifdef SHADOW
+uniform mat4 uShadowMat;
+uniform vec3 uLight;
+out vec3 vShadow;
+#endif
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vTint;
+#ifdef DETAIL
 flat out int vSurface;
+#endif
 void main() {
     vNormal = uNormal * aNormal;
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     vTint = aColor;
+#ifdef DETAIL
     vSurface = int(aSurface + 0.5);
+#endif
+#ifdef SHADOW
+    // The map's coordinates are linear in the position: worked out here, they interpolate exactly.
+    // The offset off the surface goes towards the sun, the side whose light the lookup decides.
+    vec3 n = normalize(vNormal);
+    if (dot(n, uLight) < 0.0) n = -n;
+    vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
+    vShadow = s.xyz * 0.5 + 0.5;
+    vShadow.z -= 0.0015;
+#endif
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -53,7 +71,12 @@ const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vTint;
+#ifdef DETAIL
 flat in int vSurface;
+#endif
+#ifdef SHADOW
+in vec3 vShadow;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uSunColor;
@@ -62,7 +85,6 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
 uniform float uDissolve;
-uniform mat4 uShadowMat;
 uniform sampler2DShadow uShadow;
 uniform sampler2DArray uDetail;
 #if LIGHTS > 0
@@ -87,11 +109,9 @@ float noise(vec3 x) {
 }
 #endif
 #ifdef SHADOW
-float sunShadow(vec3 n) {
-    vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
-    vec3 q = s.xyz * 0.5 + 0.5;
+float sunShadow() {
     // Outside the map the border texels (cleared to the far plane) answer: lit.
-    return texture(uShadow, vec3(q.xy, min(q.z, 1.0) - 0.0015));
+    return texture(uShadow, vec3(vShadow.xy, min(vShadow.z, 0.9985)));
 }
 #endif
 void main() {
@@ -109,16 +129,18 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 albedo = tinted;
+#ifdef DETAIL
     if (vSurface > 0) {
         vec3 a = abs(n);
         vec2 uv = a.y > max(a.x, a.z) ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
         float scale = vSurface == 3 ? 0.35 : (vSurface == 1 ? 0.6 : 0.25);
         albedo *= 0.6 + 0.8 * texture(uDetail, vec3(uv * scale, float(vSurface - 1))).r;
     }
+#endif
     albedo *= albedo;  // to linear, near enough
     float sun = max(dot(n, uLight), 0.0);
 #ifdef SHADOW
-    sun *= sunShadow(n);
+    sun *= sunShadow();
 #endif
     vec3 ambient = mix(vec3(0.08, 0.075, 0.07), uSkyColor * 0.36, 0.5 + 0.5 * n.y);
     vec3 point = vec3(0.0);
@@ -347,7 +369,10 @@ GlRenderer::Mesh GlRenderer::upload(const ModelData& data) {
     attrib(3, 1, offsetof(ModelVertex, surface));
     glBindVertexArray(0);
     m.count = static_cast<int>(data.indices.size());
-    for (const ModelVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+    for (const ModelVertex& v : data.vertices) {
+        m.radius = std::max(m.radius, glm::length(v.position));
+        m.detailed = m.detailed || v.surface > 0.5f;
+    }
     return m;
 }
 
@@ -469,6 +494,7 @@ GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::str
     if (variant & kShadow) defines += "#define SHADOW 1\n";
     if (variant & kDissolve) defines += "#define DISSOLVE 1\n";
     if (variant & kUnlit) defines += "#define UNLIT 1\n";
+    if (variant & kDetail) defines += "#define DETAIL 1\n";
     std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
     p.id = link(vs.c_str(), fs.c_str(), error);
     if (!p.id) {
@@ -594,9 +620,10 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
             }
         return false;
     };
-    auto variantOf = [shadow, &needsShadow](const MeshDraw& d) {
+    auto variantOf = [this, shadow, &needsShadow](const MeshDraw& d) {
         if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
-        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0);
+        bool detail = d.surface != Surface::Plain || (d.scenery >= 0 && meshFor(d).detailed);
+        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0) | (detail ? kDetail : 0);
     };
     order_.clear();
     depth_.resize(pieces_.size());

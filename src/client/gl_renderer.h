@@ -34,9 +34,10 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
         float radius = 0.f;  // of a sphere about the origin that holds it
+        bool detailed = false;  // some of it has a surface with a detail texture
     };
     // One build of the mesh shader; the variant bits leave out what a draw does not need.
-    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kVariants = 8 };
+    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kDetail = 8, kVariants = 16 };
     struct MeshProgram {
         unsigned id = 0;
         int uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uDissolve = -1;
