@@ -320,6 +320,9 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &worldFbo_);
+    glDeleteRenderbuffers(1, &worldColour_);
+    glDeleteRenderbuffers(1, &worldDepth_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &detailTex_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -876,6 +879,36 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::setWorldScale(float scale) {
+    worldScale_ = std::isfinite(scale) ? std::clamp(scale, kMinWorldScale, 1.f) : 1.f;
+}
+
+bool GlRenderer::ensureWorldTarget(int width, int height) {
+    if (worldFailed_) return false;
+    if (worldFbo_ && worldW_ == width && worldH_ == height) return true;
+    if (!worldFbo_) {
+        glGenFramebuffers(1, &worldFbo_);
+        glGenRenderbuffers(1, &worldColour_);
+        glGenRenderbuffers(1, &worldDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, worldColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, worldDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::warning("the scaled world's frame buffer is incomplete; the world is drawn at full size");
+        worldFailed_ = true;
+        return false;
+    }
+    worldW_ = width;
+    worldH_ = height;
+    return true;
+}
+
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
     if (!ready_) return;
     shop_.prepare(list.ui);
@@ -901,9 +934,22 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glClear(GL_COLOR_BUFFER_BIT | depth);
         depth = 0;
     }
-    glViewport(vp.x, glY, vp.w, vp.h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, glY, vp.w, vp.h);
+    // A scaled world goes into its own smaller target, stretched over the letterbox afterwards.
+    int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.w) * worldScale_)));
+    int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.h) * worldScale_)));
+    bool scaled = list.hasCamera && worldScale_ < 1.f && worldW < vp.w && ensureWorldTarget(worldW, worldH);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+        glViewport(0, 0, worldW, worldH);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, worldW, worldH);
+        depth = GL_DEPTH_BUFFER_BIT;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(vp.x, glY, vp.w, vp.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, glY, vp.w, vp.h);
+    }
     glClearColor(0.55f, 0.68f, 0.82f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | depth);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -972,6 +1018,16 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glDepthRange(0.0, 1.0);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
+    }
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, worldW, worldH, vp.x, glY, vp.x + vp.w, glY + vp.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(vp.x, glY, vp.w, vp.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, glY, vp.w, vp.h);
     }
 
     glEnable(GL_BLEND);

@@ -28,6 +28,10 @@ public:
     void draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text);
     // The shops can show pictures rendered from the models (else their vector drawings).
     bool modelPictures() const { return shopReady_; }
+    // The share of the target's width and height the 3D world is drawn at (then stretched over
+    // it); the UI always goes at full size. Clamped to [kMinWorldScale, 1].
+    void setWorldScale(float scale);
+    float worldScale() const { return worldScale_; }
 
 private:
     struct Mesh {
@@ -83,6 +87,8 @@ private:
     // The map is drawn again only when a caster or the square it covers has moved.
     glm::mat4 drawShadowMap(const DrawList& list);
     void drawSky(const DrawList& list, const glm::mat4& viewProj);
+    // The scaled world's own target, made (again) for this size; false when the driver refuses it.
+    bool ensureWorldTarget(int width, int height);
     void drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text);
     // The batch the next vertices go into: a new one when the texture or the clip changes.
     void batchFor(unsigned texture, size_t vertices);
@@ -101,6 +107,10 @@ private:
     int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySun_ = -1;
     int uSkyClouds_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0, detailTex_ = 0, emptyVao_ = 0;
+    float worldScale_ = 1.f;
+    unsigned worldFbo_ = 0, worldColour_ = 0, worldDepth_ = 0;
+    int worldW_ = 0, worldH_ = 0;
+    bool worldFailed_ = false;
     uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
     Mesh box_, sphere_, cylinder_, plane_, disc_;
     std::vector<Mesh> models_;  // by SceneryModel
@@ -126,6 +136,7 @@ public:
     static constexpr float kPieceMetres = 10.f;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
     static constexpr int kShadowSize = 512;
+    static constexpr float kMinWorldScale = 0.25f;
 };
 
 }  // namespace rs::client
