@@ -31,14 +31,21 @@ uniform mat4 uModel;
 uniform mat3 uNormal;
 #ifdef SHADOW
 uniform mat4 uShadowMat;
-uniform vec3 uLight;
 out vec3 vShadow;
 #endif
+uniform vec3 uLight;
+uniform vec3 uEye;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vTint;
 #ifdef DETAIL
 flat out int vSurface;
+#endif
+#if defined(VERTEX_LIGHTS) && LIGHTS > 0
+uniform vec3 uLightPos[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightReach[LIGHTS];
+out vec3 vPoint;
 #endif
 void main() {
     vNormal = uNormal * aNormal;
@@ -55,6 +62,19 @@ void main() {
     vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
     vShadow = s.xyz * 0.5 + 0.5;
     vShadow.z -= 0.0015;
+#endif
+#if defined(VERTEX_LIGHTS) && LIGHTS > 0
+    // Both faces lit alike, as per pixel: the normal turned towards the eye's side is the fragment's.
+    vec3 pn = normalize(vNormal);
+    if (dot(pn, uEye - vWorld) < 0.0) pn = -pn;
+    vPoint = vec3(0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 l = uLightPos[i] - vWorld;
+        float d2 = max(dot(l, l), 1e-8);
+        float inv = inversesqrt(d2);
+        float fall = clamp(1.0 - d2 * inv * uLightReach[i], 0.0, 1.0);
+        vPoint += uLightColor[i] * (fall * fall * max(dot(pn, l) * inv, 0.0));
+    }
 #endif
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
@@ -77,6 +97,9 @@ flat in int vSurface;
 #ifdef SHADOW
 in vec3 vShadow;
 #endif
+#if defined(VERTEX_LIGHTS) && LIGHTS > 0
+in vec3 vPoint;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uSunColor;
@@ -87,7 +110,7 @@ uniform vec3 uEye;
 uniform float uDissolve;
 uniform sampler2DShadow uShadow;
 uniform sampler2DArray uDetail;
-#if LIGHTS > 0
+#if LIGHTS > 0 && !defined(VERTEX_LIGHTS)
 uniform vec3 uLightPos[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightReach[LIGHTS];  // 1 / range
@@ -144,7 +167,9 @@ void main() {
 #endif
     vec3 ambient = mix(vec3(0.08, 0.075, 0.07), uSkyColor * 0.36, 0.5 + 0.5 * n.y);
     vec3 point = vec3(0.0);
-#if LIGHTS > 0
+#if LIGHTS > 0 && defined(VERTEX_LIGHTS)
+    point = vPoint;
+#elif LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 l = uLightPos[i] - vWorld;
         float d2 = max(dot(l, l), 1e-8);
@@ -307,6 +332,7 @@ GlRenderer::~GlRenderer() {
     if (!ready_) return;
     std::vector<Mesh*> meshes = {&box_, &sphere_, &cylinder_, &plane_, &disc_};
     for (Mesh& m : models_) meshes.push_back(&m);
+    for (auto& [cells, m] : cutBoxes_) meshes.push_back(&m);
     for (Mesh* m : meshes) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
@@ -490,6 +516,24 @@ const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d) const {
     }
 }
 
+const GlRenderer::Mesh* GlRenderer::cutBoxFor(const MeshDraw& d) {
+    if (d.unlit || d.scenery >= 0 || d.shape != MeshShape::Box || d.dissolve < 0.999f) return nullptr;
+    glm::ivec3 cells(1);
+    for (int k = 0; k < 3; ++k) {
+        float size = glm::length(glm::vec3(d.model[k]));
+        if (!std::isfinite(size)) return nullptr;
+        cells[k] = std::clamp(static_cast<int>(std::ceil(size / kLightCellMetres)), 1, kMaxCells);
+    }
+    if (cells == glm::ivec3(1)) return nullptr;  // small: per pixel costs little
+    int key = (cells.x * (kMaxCells + 1) + cells.y) * (kMaxCells + 1) + cells.z;
+    auto it = cutBoxes_.find(key);
+    if (it == cutBoxes_.end()) {
+        it = cutBoxes_.emplace(key, upload(unitBox(cells))).first;
+        glBindVertexArray(0);
+    }
+    return &it->second;
+}
+
 GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::string& error) {
     MeshProgram& p = mesh_[static_cast<size_t>(variant * (static_cast<int>(kMaxLights) + 1) + lights)];
     if (p.id || p.failed) return p.id ? &p : nullptr;
@@ -498,6 +542,7 @@ GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::str
     if (variant & kDissolve) defines += "#define DISSOLVE 1\n";
     if (variant & kUnlit) defines += "#define UNLIT 1\n";
     if (variant & kDetail) defines += "#define DETAIL 1\n";
+    if (variant & kVertexLights) defines += "#define VERTEX_LIGHTS 1\n";
     std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
     p.id = link(vs.c_str(), fs.c_str(), error);
     if (!p.id) {
@@ -631,12 +676,17 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     order_.clear();
     depth_.resize(pieces_.size());
     variant_.resize(pieces_.size());
+    cut_.assign(pieces_.size(), nullptr);
     for (size_t i = 0; i < pieces_.size(); ++i) {
         const MeshDraw& d = pieces_[i];
         glm::vec3 centre(d.model[3]);
         if (outside(viewProj, centre, worldRadius(d.model, meshFor(d).radius))) continue;
         order_.push_back(i);
         variant_[i] = variantOf(d);
+        // A large opaque box takes the point lights per vertex, on a cut box: per pixel they cost
+        // software GL the most.
+        if (!blend && !(variant_[i] & kUnlit)) cut_[i] = cutBoxFor(d);
+        if (cut_[i]) variant_[i] |= kVertexLights;
         glm::vec4 clip = viewProj * glm::vec4(centre, 1.f);
         depth_[i] = clip.w + (variant_[i] & kDissolve ? 1e6f : 0.f);
     }
@@ -648,7 +698,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     }
     for (size_t i : order_) {
         const MeshDraw& d = pieces_[i];
-        const Mesh& m = meshFor(d);
+        const Mesh& m = cut_[i] ? *cut_[i] : meshFor(d);
         MeshProgram& p = d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));

@@ -1,6 +1,7 @@
 // Draws a DrawList with OpenGL 3.3 core into the bound framebuffer.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ private:
         bool detailed = false;  // some of it has a surface with a detail texture
     };
     // One build of the mesh shader; the variant bits leave out what a draw does not need.
-    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kDetail = 8, kVariants = 16 };
+    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kDetail = 8, kVertexLights = 16, kVariants = 32 };
     struct MeshProgram {
         unsigned id = 0;
         int uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uDissolve = -1;
@@ -74,6 +75,9 @@ private:
     Mesh upload(const MeshData& data);
     Mesh upload(const ModelData& data);
     const Mesh& meshFor(const MeshDraw& d) const;
+    // A large plain box lit per vertex: the box cut into cells about kLightCellMetres a side; null
+    // for a draw that keeps its light per pixel.
+    const Mesh* cutBoxFor(const MeshDraw& d);
     // The variant with `lights` point lights, built the first time it is asked for (null: it fails).
     MeshProgram* buildMesh(int variant, int lights, std::string& error);
     // Binds the variant, giving it the frame's shared values the first time this frame.
@@ -114,6 +118,8 @@ private:
     uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
     Mesh box_, sphere_, cylinder_, plane_, disc_;
     std::vector<Mesh> models_;  // by SceneryModel
+    std::map<int, Mesh> cutBoxes_;  // by cells along x, y, z
+    std::vector<const Mesh*> cut_;  // per piece: its cut box, or null
     std::vector<MeshDraw> pieces_;
     std::vector<size_t> order_;
     std::vector<int> variant_;
@@ -134,6 +140,9 @@ public:
     static constexpr float kShadowedFace = 0.5f;
     // A box longer than this is drawn in pieces about this long.
     static constexpr float kPieceMetres = 10.f;
+    // A plain box with a side longer than this is lit per vertex, on cells about this size.
+    static constexpr float kLightCellMetres = 2.f;
+    static constexpr int kMaxCells = 8;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
     static constexpr int kShadowSize = 512;
     static constexpr float kMinWorldScale = 0.25f;

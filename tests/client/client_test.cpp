@@ -204,7 +204,7 @@ TEST(Meshes, TrianglesFaceOutwardWithUnitNormals) {
         MeshData mesh;
         float maxRadius, halfHeight;  // |xz| and |y| bounds
     } cases[] = {
-        {"box", unitBox(), 0.7072f, 0.5f},        {"sphere", unitSphere(24, 16), 1.f, 1.f},
+        {"box", unitBox(), 0.7072f, 0.5f},        {"cut box", unitBox({8, 1, 4}), 0.7072f, 0.5f}, {"sphere", unitSphere(24, 16), 1.f, 1.f},
         {"cylinder", unitCylinder(48), 1.f, 0.5f}, {"plane", unitPlane(), 0.7072f, 0.f},
         {"disc", unitDisc(20), 1.f, 0.f},
     };
