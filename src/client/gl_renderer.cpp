@@ -18,9 +18,11 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit and the number of point
-// lights): software GL runs both sides of a branch and every turn of a loop bounded by a uniform,
-// so a path a draw does not need is left out, not skipped, and the lights' loop has a fixed count.
+// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit, kDetail, kVertexLights and
+// the number of point lights): software GL runs both sides of a branch and every turn of a loop
+// bounded by a uniform, so a path a draw does not need is left out, not skipped, and the lights'
+// loop has a fixed count. With kVertexLights the point lights are summed per vertex (large boxes,
+// cut fine enough), per pixel their loop costs software GL the most.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
