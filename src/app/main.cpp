@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
     app.add_option("--width", width, "window width")->check(CLI::Range(160, 16384));
     app.add_option("--height", height, "window height")->check(CLI::Range(90, 16384));
     app.add_flag("--fullscreen", fullscreen, "window: start full screen (F11 toggles)");
+    float renderScale = 0.f;
+    app.add_option("--render-scale", renderScale,
+                   "window: draw the 3D world at this share of the window's size, the UI at full size "
+                   "(default: 1, or 0.75 on a software rasteriser)")
+        ->check(CLI::Range(0.25f, 1.f));
     int balanceLevel = 0, balanceRuns = 40;
     float balanceNoise = 28.f;
     app.add_option("--balance", balanceLevel, "headless: play both stands of this cannon level many times, CSV out")
@@ -129,7 +134,9 @@ int main(int argc, char** argv) {
             if (windowed.services.empty() && windowed.script.empty() && screenshot.empty() && frames == 0)
                 windowed.services = rs::dataDir() + "/services.json";
             if (windowed.start.empty() && windowed.level > 0) windowed.start = rs::scenes::IndoorShooting;
-            int rc = rs::runDesktop(windowed, std::cout, {screenshot, frames, width, height, fullscreen});
+            rs::ClientOptions co{screenshot, frames, width, height, fullscreen};
+            co.renderScale = renderScale;
+            int rc = rs::runDesktop(windowed, std::cout, co);
             if (rc != rs::kClientUnavailable) return rc;
         }
         if (wantsWindow) {

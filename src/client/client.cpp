@@ -229,6 +229,12 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     m.windowDepth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!m.renderer->init(error)) return false;
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    float scale = options.renderScale > 0.f ? options.renderScale : autoRenderScale(glRenderer ? glRenderer : "");
+    m.renderer->setWorldScale(scale);
+    if (m.renderer->worldScale() < 1.f)
+        Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) + " of the window's size" +
+                  (options.renderScale > 0.f ? "" : " (a software rasteriser; --render-scale 1 for full size)"));
     m.builder.modelPictures = m.renderer->modelPictures();
     m.text = std::make_unique<client::TextCache>(kFontPath);
     m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
@@ -329,6 +335,12 @@ bool Client::screenshot(Engine& engine, const std::string& path, std::string& er
 }
 
 void Client::finishGpu() { glFinish(); }
+
+float autoRenderScale(const std::string& glRenderer) {
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(software) != std::string::npos) return kSoftwareRenderScale;
+    return 1.f;
+}
 
 void runRealTime(Client& client, Engine& engine, double maxSeconds) {
     engine.inputHook = [&client] { client.pollInput(); };

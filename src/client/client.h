@@ -15,7 +15,16 @@ struct ClientOptions {
     bool fullscreen = false;
     bool hidden = false;  // no window on screen (benchmarks)
     bool vsync = true;
+    // The share of the window's size the 3D world is drawn at (the UI is always at full size);
+    // 0 picks: 1 on a GPU, kSoftwareRenderScale on a software rasteriser.
+    float renderScale = 0.f;
 };
+
+inline constexpr float kSoftwareRenderScale = 0.75f;
+
+// The world's scale for the GL_RENDERER string when none is asked for: software rasterisers
+// (llvmpipe, softpipe, swrast) pay per pixel on the CPU and get kSoftwareRenderScale.
+float autoRenderScale(const std::string& glRenderer);
 
 // True when SDL's video starts, that is, a display exists; `why` says what failed.
 bool displayAvailable(std::string& why);

@@ -18,9 +18,11 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit and the number of point
-// lights): software GL runs both sides of a branch and every turn of a loop bounded by a uniform,
-// so a path a draw does not need is left out, not skipped, and the lights' loop has a fixed count.
+// The mesh shaders are built in variants (kShadow, kDissolve, kUnlit, kDetail, kVertexLights and
+// the number of point lights): software GL runs both sides of a branch and every turn of a loop
+// bounded by a uniform, so a path a draw does not need is left out, not skipped, and the lights'
+// loop has a fixed count. With kVertexLights the point lights are summed per vertex (large boxes,
+// cut fine enough), per pixel their loop costs software GL the most.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -29,15 +31,53 @@ layout(location = 3) in float aSurface;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+#ifdef SHADOW
+uniform mat4 uShadowMat;
+out vec3 vShadow;
+#endif
+uniform vec3 uLight;
+uniform vec3 uEye;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vTint;
+#ifdef DETAIL
 flat out int vSurface;
+#endif
+#if defined(VERTEX_LIGHTS) && LIGHTS > 0
+uniform vec3 uLightPos[LIGHTS];
+uniform vec3 uLightColor[LIGHTS];
+uniform float uLightReach[LIGHTS];
+out vec3 vPoint;
+#endif
 void main() {
     vNormal = uNormal * aNormal;
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     vTint = aColor;
+#ifdef DETAIL
     vSurface = int(aSurface + 0.5);
+#endif
+#ifdef SHADOW
+    // The map's coordinates are linear in the position: worked out here, they interpolate exactly.
+    // The offset off the surface goes towards the sun, the side whose light the lookup decides.
+    vec3 n = normalize(vNormal);
+    if (dot(n, uLight) < 0.0) n = -n;
+    vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
+    vShadow = s.xyz * 0.5 + 0.5;
+    vShadow.z -= 0.0015;
+#endif
+#if defined(VERTEX_LIGHTS) && LIGHTS > 0
+    // Both faces lit alike, as per pixel: the normal turned towards the eye's side is the fragment's.
+    vec3 pn = normalize(vNormal);
+    if (dot(pn, uEye - vWorld) < 0.0) pn = -pn;
+    vPoint = vec3(0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 l = uLightPos[i] - vWorld;
+        float d2 = max(dot(l, l), 1e-8);
+        float inv = inversesqrt(d2);
+        float fall = clamp(1.0 - d2 * inv * uLightReach[i], 0.0, 1.0);
+        vPoint += uLightColor[i] * (fall * fall * max(dot(pn, l) * inv, 0.0));
+    }
+#endif
     gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -53,7 +93,15 @@ const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vTint;
+#ifdef DETAIL
 flat in int vSurface;
+#endif
+#ifdef SHADOW
+in vec3 vShadow;
+#endif
+#if defined(VERTEX_LIGHTS) && LIGHTS > 0
+in vec3 vPoint;
+#endif
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform vec3 uSunColor;
@@ -62,10 +110,9 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uEye;
 uniform float uDissolve;
-uniform mat4 uShadowMat;
 uniform sampler2DShadow uShadow;
 uniform sampler2DArray uDetail;
-#if LIGHTS > 0
+#if LIGHTS > 0 && !defined(VERTEX_LIGHTS)
 uniform vec3 uLightPos[LIGHTS];
 uniform vec3 uLightColor[LIGHTS];
 uniform float uLightReach[LIGHTS];  // 1 / range
@@ -87,11 +134,9 @@ float noise(vec3 x) {
 }
 #endif
 #ifdef SHADOW
-float sunShadow(vec3 n) {
-    vec4 s = uShadowMat * vec4(vWorld + n * 0.05, 1.0);
-    vec3 q = s.xyz * 0.5 + 0.5;
+float sunShadow() {
     // Outside the map the border texels (cleared to the far plane) answer: lit.
-    return texture(uShadow, vec3(q.xy, min(q.z, 1.0) - 0.0015));
+    return texture(uShadow, vec3(vShadow.xy, min(vShadow.z, 0.9985)));
 }
 #endif
 void main() {
@@ -109,20 +154,24 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 albedo = tinted;
+#ifdef DETAIL
     if (vSurface > 0) {
         vec3 a = abs(n);
         vec2 uv = a.y > max(a.x, a.z) ? vWorld.xz : (a.x > a.z ? vWorld.zy : vWorld.xy);
         float scale = vSurface == 3 ? 0.35 : (vSurface == 1 ? 0.6 : 0.25);
         albedo *= 0.6 + 0.8 * texture(uDetail, vec3(uv * scale, float(vSurface - 1))).r;
     }
+#endif
     albedo *= albedo;  // to linear, near enough
     float sun = max(dot(n, uLight), 0.0);
 #ifdef SHADOW
-    sun *= sunShadow(n);
+    sun *= sunShadow();
 #endif
     vec3 ambient = mix(vec3(0.08, 0.075, 0.07), uSkyColor * 0.36, 0.5 + 0.5 * n.y);
     vec3 point = vec3(0.0);
-#if LIGHTS > 0
+#if LIGHTS > 0 && defined(VERTEX_LIGHTS)
+    point = vPoint;
+#elif LIGHTS > 0
     for (int i = 0; i < LIGHTS; ++i) {
         vec3 l = uLightPos[i] - vWorld;
         float d2 = max(dot(l, l), 1e-8);
@@ -198,15 +247,21 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 330 core
+// Built three ways (KIND 0: flat colour, 1: text's alpha, 2: a picture): software GL would
+// otherwise fetch the texture for every flat fill too.
+const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uTextured;
 out vec4 frag;
 void main() {
-    if (uTextured == 2) { frag = vColor * texture(uTex, vUv); return; }  // a picture
-    frag = uTextured != 0 ? vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a) : vColor;
+#if KIND == 2
+    frag = vColor * texture(uTex, vUv);
+#elif KIND == 1
+    frag = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).a);
+#else
+    frag = vColor;
+#endif
 }
 )";
 
@@ -279,6 +334,7 @@ GlRenderer::~GlRenderer() {
     if (!ready_) return;
     std::vector<Mesh*> meshes = {&box_, &sphere_, &cylinder_, &plane_, &disc_};
     for (Mesh& m : models_) meshes.push_back(&m);
+    for (auto& [cells, m] : cutBoxes_) meshes.push_back(&m);
     for (Mesh* m : meshes) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
@@ -288,10 +344,13 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     for (MeshProgram& p : mesh_)
         if (p.id) glDeleteProgram(p.id);
-    glDeleteProgram(uiProgram_);
+    for (unsigned p : uiProgram_) glDeleteProgram(p);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
     glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(1, &worldFbo_);
+    glDeleteRenderbuffers(1, &worldColour_);
+    glDeleteRenderbuffers(1, &worldDepth_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &detailTex_);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -341,7 +400,10 @@ GlRenderer::Mesh GlRenderer::upload(const ModelData& data) {
     attrib(3, 1, offsetof(ModelVertex, surface));
     glBindVertexArray(0);
     m.count = static_cast<int>(data.indices.size());
-    for (const ModelVertex& v : data.vertices) m.radius = std::max(m.radius, glm::length(v.position));
+    for (const ModelVertex& v : data.vertices) {
+        m.radius = std::max(m.radius, glm::length(v.position));
+        m.detailed = m.detailed || v.surface > 0.5f;
+    }
     return m;
 }
 
@@ -351,8 +413,15 @@ bool GlRenderer::init(std::string& error) {
     // a frame first needs them.
     if (!buildMesh(kShadow, 0, error) || !buildMesh(kUnlit, 0, error)) return false;
     glUseProgram(0);
-    uiProgram_ = link(kUiVs, kUiFs, error);
-    if (!uiProgram_) return false;
+    for (int k = 0; k < kUiKinds; ++k) {
+        std::string fs = "#version 330 core\n#define KIND " + std::to_string(k) + "\n" + kUiFs;
+        uiProgram_[k] = link(kUiVs, fs.c_str(), error);
+        if (!uiProgram_[k]) return false;
+        uUiProj_[k] = glGetUniformLocation(uiProgram_[k], "uProj");
+        glUseProgram(uiProgram_[k]);
+        glUniform1i(glGetUniformLocation(uiProgram_[k], "uTex"), 0);
+    }
+    glUseProgram(0);
 
     shadowProgram_ = link(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) return false;
@@ -410,9 +479,6 @@ bool GlRenderer::init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
 
-    uUiProj_ = glGetUniformLocation(uiProgram_, "uProj");
-    uUiTextured_ = glGetUniformLocation(uiProgram_, "uTextured");
-    uUiTex_ = glGetUniformLocation(uiProgram_, "uTex");
 
     box_ = upload(unitBox());
     sphere_ = upload(unitSphere(24, 16));
@@ -452,6 +518,24 @@ const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d) const {
     }
 }
 
+const GlRenderer::Mesh* GlRenderer::cutBoxFor(const MeshDraw& d) {
+    if (d.unlit || d.scenery >= 0 || d.shape != MeshShape::Box || d.dissolve < 0.999f) return nullptr;
+    glm::ivec3 cells(1);
+    for (int k = 0; k < 3; ++k) {
+        float size = glm::length(glm::vec3(d.model[k]));
+        if (!std::isfinite(size)) return nullptr;
+        cells[k] = std::clamp(static_cast<int>(std::ceil(size / kLightCellMetres)), 1, kMaxCells);
+    }
+    if (cells == glm::ivec3(1)) return nullptr;  // small: per pixel costs little
+    int key = (cells.x * (kMaxCells + 1) + cells.y) * (kMaxCells + 1) + cells.z;
+    auto it = cutBoxes_.find(key);
+    if (it == cutBoxes_.end()) {
+        it = cutBoxes_.emplace(key, upload(unitBox(cells))).first;
+        glBindVertexArray(0);
+    }
+    return &it->second;
+}
+
 GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::string& error) {
     MeshProgram& p = mesh_[static_cast<size_t>(variant * (static_cast<int>(kMaxLights) + 1) + lights)];
     if (p.id || p.failed) return p.id ? &p : nullptr;
@@ -459,6 +543,8 @@ GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::str
     if (variant & kShadow) defines += "#define SHADOW 1\n";
     if (variant & kDissolve) defines += "#define DISSOLVE 1\n";
     if (variant & kUnlit) defines += "#define UNLIT 1\n";
+    if (variant & kDetail) defines += "#define DETAIL 1\n";
+    if (variant & kVertexLights) defines += "#define VERTEX_LIGHTS 1\n";
     std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
     p.id = link(vs.c_str(), fs.c_str(), error);
     if (!p.id) {
@@ -584,19 +670,25 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
             }
         return false;
     };
-    auto variantOf = [shadow, &needsShadow](const MeshDraw& d) {
+    auto variantOf = [this, shadow, &needsShadow](const MeshDraw& d) {
         if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
-        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0);
+        bool detail = d.surface != Surface::Plain || (d.scenery >= 0 && meshFor(d).detailed);
+        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0) | (detail ? kDetail : 0);
     };
     order_.clear();
     depth_.resize(pieces_.size());
     variant_.resize(pieces_.size());
+    cut_.assign(pieces_.size(), nullptr);
     for (size_t i = 0; i < pieces_.size(); ++i) {
         const MeshDraw& d = pieces_[i];
         glm::vec3 centre(d.model[3]);
         if (outside(viewProj, centre, worldRadius(d.model, meshFor(d).radius))) continue;
         order_.push_back(i);
         variant_[i] = variantOf(d);
+        // A large opaque box takes the point lights per vertex, on a cut box: per pixel they cost
+        // software GL the most.
+        if (!blend && !(variant_[i] & kUnlit)) cut_[i] = cutBoxFor(d);
+        if (cut_[i]) variant_[i] |= kVertexLights;
         glm::vec4 clip = viewProj * glm::vec4(centre, 1.f);
         depth_[i] = clip.w + (variant_[i] & kDissolve ? 1e6f : 0.f);
     }
@@ -608,7 +700,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     }
     for (size_t i : order_) {
         const MeshDraw& d = pieces_[i];
-        const Mesh& m = meshFor(d);
+        const Mesh& m = cut_[i] ? *cut_[i] : meshFor(d);
         MeshProgram& p = d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -735,10 +827,12 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         }
     }
     if (uiVertices_.empty()) return;
-    glUseProgram(uiProgram_);
     glm::mat4 proj = glm::ortho(0.f, kReferenceWidth, 0.f, kReferenceHeight, -1.f, 1.f);
-    glUniformMatrix4fv(uUiProj_, 1, GL_FALSE, glm::value_ptr(proj));
-    glUniform1i(uUiTex_, 0);
+    for (int k = 0; k < kUiKinds; ++k) {
+        glUseProgram(uiProgram_[k]);
+        glUniformMatrix4fv(uUiProj_[k], 1, GL_FALSE, glm::value_ptr(proj));
+    }
+    int used = kUiKinds - 1;
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
@@ -754,7 +848,9 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         } else {
             glScissor(vp.x, glY, vp.w, vp.h);
         }
-        glUniform1i(uUiTextured_, b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0);
+        int kind = b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0;
+        if (kind != used) glUseProgram(uiProgram_[kind]);
+        used = kind;
         if (b.texture) glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
@@ -835,6 +931,36 @@ void GlRenderer::drawSky(const DrawList& list, const glm::mat4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::setWorldScale(float scale) {
+    worldScale_ = std::isfinite(scale) ? std::clamp(scale, kMinWorldScale, 1.f) : 1.f;
+}
+
+bool GlRenderer::ensureWorldTarget(int width, int height) {
+    if (worldFailed_) return false;
+    if (worldFbo_ && worldW_ == width && worldH_ == height) return true;
+    if (!worldFbo_) {
+        glGenFramebuffers(1, &worldFbo_);
+        glGenRenderbuffers(1, &worldColour_);
+        glGenRenderbuffers(1, &worldDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, worldColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, worldDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::warning("the scaled world's frame buffer is incomplete; the world is drawn at full size");
+        worldFailed_ = true;
+        return false;
+    }
+    worldW_ = width;
+    worldH_ = height;
+    return true;
+}
+
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
     if (!ready_) return;
     shop_.prepare(list.ui);
@@ -860,9 +986,22 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glClear(GL_COLOR_BUFFER_BIT | depth);
         depth = 0;
     }
-    glViewport(vp.x, glY, vp.w, vp.h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vp.x, glY, vp.w, vp.h);
+    // A scaled world goes into its own smaller target, stretched over the letterbox afterwards.
+    int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.w) * worldScale_)));
+    int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.h) * worldScale_)));
+    bool scaled = list.hasCamera && worldScale_ < 1.f && worldW < vp.w && ensureWorldTarget(worldW, worldH);
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
+        glViewport(0, 0, worldW, worldH);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, worldW, worldH);
+        depth = GL_DEPTH_BUFFER_BIT;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(vp.x, glY, vp.w, vp.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, glY, vp.w, vp.h);
+    }
     glClearColor(0.55f, 0.68f, 0.82f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | depth);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -931,6 +1070,16 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glDepthRange(0.0, 1.0);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);
+    }
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBlitFramebuffer(0, 0, worldW, worldH, vp.x, glY, vp.x + vp.w, glY + vp.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(vp.x, glY, vp.w, vp.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, glY, vp.w, vp.h);
     }
 
     glEnable(GL_BLEND);

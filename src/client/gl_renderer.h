@@ -1,6 +1,7 @@
 // Draws a DrawList with OpenGL 3.3 core into the bound framebuffer.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,20 @@ public:
     void draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text);
     // The shops can show pictures rendered from the models (else their vector drawings).
     bool modelPictures() const { return shopReady_; }
+    // The share of the target's width and height the 3D world is drawn at (then stretched over
+    // it); the UI always goes at full size. Clamped to [kMinWorldScale, 1].
+    void setWorldScale(float scale);
+    float worldScale() const { return worldScale_; }
 
 private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
         float radius = 0.f;  // of a sphere about the origin that holds it
+        bool detailed = false;  // some of it has a surface with a detail texture
     };
     // One build of the mesh shader; the variant bits leave out what a draw does not need.
-    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kVariants = 8 };
+    enum Variant { kShadow = 1, kDissolve = 2, kUnlit = 4, kDetail = 8, kVertexLights = 16, kVariants = 32 };
     struct MeshProgram {
         unsigned id = 0;
         int uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uDissolve = -1;
@@ -69,6 +75,9 @@ private:
     Mesh upload(const MeshData& data);
     Mesh upload(const ModelData& data);
     const Mesh& meshFor(const MeshDraw& d) const;
+    // A large plain box lit per vertex: the box cut into cells about kLightCellMetres a side; null
+    // for a draw that keeps its light per pixel.
+    const Mesh* cutBoxFor(const MeshDraw& d);
     // The variant with `lights` point lights, built the first time it is asked for (null: it fails).
     MeshProgram* buildMesh(int variant, int lights, std::string& error);
     // Binds the variant, giving it the frame's shared values the first time this frame.
@@ -82,6 +91,8 @@ private:
     // The map is drawn again only when a caster or the square it covers has moved.
     glm::mat4 drawShadowMap(const DrawList& list);
     void drawSky(const DrawList& list, const glm::mat4& viewProj);
+    // The scaled world's own target, made (again) for this size; false when the driver refuses it.
+    bool ensureWorldTarget(int width, int height);
     void drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text);
     // The batch the next vertices go into: a new one when the texture or the clip changes.
     void batchFor(unsigned texture, size_t vertices);
@@ -93,15 +104,22 @@ private:
     FrameValues frameValues_;
     unsigned frame_ = 0;
     std::vector<LightDraw> lights_;  // this frame's, at most kMaxLights
-    unsigned uiProgram_ = 0;
-    int uUiProj_ = -1, uUiTextured_ = -1, uUiTex_ = -1;
+    static constexpr int kUiKinds = 3;  // flat, text, picture
+    unsigned uiProgram_[kUiKinds] = {};
+    int uUiProj_[kUiKinds] = {-1, -1, -1};
     unsigned shadowProgram_ = 0, skyProgram_ = 0;
     int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySun_ = -1;
     int uSkyClouds_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0, detailTex_ = 0, emptyVao_ = 0;
+    float worldScale_ = 1.f;
+    unsigned worldFbo_ = 0, worldColour_ = 0, worldDepth_ = 0;
+    int worldW_ = 0, worldH_ = 0;
+    bool worldFailed_ = false;
     uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
     Mesh box_, sphere_, cylinder_, plane_, disc_;
     std::vector<Mesh> models_;  // by SceneryModel
+    std::map<int, Mesh> cutBoxes_;  // by cells along x, y, z
+    std::vector<const Mesh*> cut_;  // per piece: its cut box, or null
     std::vector<MeshDraw> pieces_;
     std::vector<size_t> order_;
     std::vector<int> variant_;
@@ -122,8 +140,12 @@ public:
     static constexpr float kShadowedFace = 0.5f;
     // A box longer than this is drawn in pieces about this long.
     static constexpr float kPieceMetres = 10.f;
+    // A plain box with a side longer than this is lit per vertex, on cells about this size.
+    static constexpr float kLightCellMetres = 2.f;
+    static constexpr int kMaxCells = 8;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
     static constexpr int kShadowSize = 512;
+    static constexpr float kMinWorldScale = 0.25f;
 };
 
 }  // namespace rs::client

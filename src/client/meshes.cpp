@@ -34,6 +34,36 @@ void cap(MeshData& m, int segments, float y, float normalY) {
 }
 }  // namespace
 
+MeshData unitBox(glm::ivec3 cells) {
+    cells = glm::max(cells, glm::ivec3(1));
+    MeshData m;
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        // As unitBox: u x v = n, so the grid's quads run counter-clockwise.
+        glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(n, u);
+        auto along = [&cells](glm::vec3 axis) {
+            glm::vec3 a = glm::abs(axis);
+            return a.x > 0.5f ? cells.x : (a.y > 0.5f ? cells.y : cells.z);
+        };
+        int nu = along(u), nv = along(v);
+        glm::vec3 c = n * 0.5f;
+        uint32_t first = static_cast<uint32_t>(m.vertices.size());
+        for (int j = 0; j <= nv; ++j)
+            for (int i = 0; i <= nu; ++i) {
+                float a = static_cast<float>(i) / static_cast<float>(nu) - 0.5f, b = static_cast<float>(j) / static_cast<float>(nv) - 0.5f;
+                add(m, c + u * a + v * b, n);
+            }
+        auto at = [first, nu](int i, int j) { return first + static_cast<uint32_t>(j * (nu + 1) + i); };
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                tri(m, at(i, j), at(i + 1, j), at(i + 1, j + 1));
+                tri(m, at(i, j), at(i + 1, j + 1), at(i, j + 1));
+            }
+    }
+    return m;
+}
+
 MeshData unitBox() {
     MeshData m;
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};

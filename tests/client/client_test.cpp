@@ -8,7 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "client/client.h"
 #include "client/draw_list.h"
+#include "client/gl_renderer.h"
 #include "client/gun_models.h"
 #include "client/input_map.h"
 #include "client/layout.h"
@@ -178,13 +180,31 @@ TEST_F(Mapping, KeysAreAxesButtonsAndTheBackKey) {
 
 // ---- primitives and the view ----------------------------------------------------------------
 
+TEST(RenderScale, SoftwareRasterisersDrawTheWorldSmallerAndScalesStayInRange) {
+    const std::pair<const char*, float> drivers[] = {{"llvmpipe (LLVM 15.0.7, 256 bits)", rs::kSoftwareRenderScale},
+                                                     {"softpipe", rs::kSoftwareRenderScale},
+                                                     {"Mesa swrast", rs::kSoftwareRenderScale},
+                                                     {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 1.f},
+                                                     {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7)", 1.f},
+                                                     {"", 1.f}};
+    for (const auto& [name, scale] : drivers) EXPECT_EQ(rs::autoRenderScale(name), scale) << name;
+
+    rs::client::GlRenderer r;  // no GL needed to hold a scale
+    const std::pair<float, float> scales[] = {{0.75f, 0.75f}, {0.f, rs::client::GlRenderer::kMinWorldScale}, {-3.f, rs::client::GlRenderer::kMinWorldScale},
+                                              {4.f, 1.f}, {std::nanf(""), 1.f}, {INFINITY, 1.f}};
+    for (const auto& [asked, kept] : scales) {
+        r.setWorldScale(asked);
+        EXPECT_EQ(r.worldScale(), kept) << asked;
+    }
+}
+
 TEST(Meshes, TrianglesFaceOutwardWithUnitNormals) {
     struct Case {
         const char* name;
         MeshData mesh;
         float maxRadius, halfHeight;  // |xz| and |y| bounds
     } cases[] = {
-        {"box", unitBox(), 0.7072f, 0.5f},        {"sphere", unitSphere(24, 16), 1.f, 1.f},
+        {"box", unitBox(), 0.7072f, 0.5f},        {"cut box", unitBox({8, 1, 4}), 0.7072f, 0.5f}, {"sphere", unitSphere(24, 16), 1.f, 1.f},
         {"cylinder", unitCylinder(48), 1.f, 0.5f}, {"plane", unitPlane(), 0.7072f, 0.f},
         {"disc", unitDisc(20), 1.f, 0.f},
     };
