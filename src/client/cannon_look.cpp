@@ -136,13 +136,14 @@ void CannonSceneLook::addCannon(DrawList& out) const {
         out.opaque.push_back({MeshShape::Sphere, flash, {1.f, 0.8f, 0.4f, 1.f}, 1.f, Surface::Plain, true});
         out.lights.push_back({muzzle + forward * 0.4f, {1.f, 0.7f, 0.35f}, 3.f * k, 9.f});
     }
-    // Smoke: three puffs rolling forward and up, growing thin.
+    // Smoke: three puffs rolling forward and up, growing thin; unlit and casting nothing, since they
+    // fill much of the screen in front of the camera and software GL pays per pixel.
     float u = shot / kSmokeSeconds;
     for (int i = 0; i < 3; ++i) {
         float fi = static_cast<float>(i);
         glm::vec3 p = muzzle + forward * (0.3f + (0.8f + 0.5f * fi) * std::sqrt(u)) + glm::vec3(0.f, 0.5f * u * (1.f + fi * 0.3f), 0.f);
         glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.f), p), glm::vec3(0.12f + 0.3f * u + 0.04f * fi));
-        out.transparent.push_back({MeshShape::Sphere, m, {0.82f, 0.8f, 0.76f, 0.4f * (1.f - u) * (1.f - u)}, 1.f, Surface::Plain});
+        out.transparent.push_back({MeshShape::Sphere, m, {0.82f, 0.8f, 0.76f, 0.4f * (1.f - u) * (1.f - u)}, 1.f, Surface::Plain, true, -1, false});
     }
 }
 
