@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "client/gl_program.h"
 #include "client/meshes.h"
 #include "client/surface_textures.h"
 #include "client/text_cache.h"
@@ -265,47 +266,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* src, std::string& error) {
-    unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-unsigned link(const char* vs, const char* fs, std::string& error) {
-    unsigned v = compile(GL_VERTEX_SHADER, vs, error);
-    unsigned f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        return 0;
-    }
-    unsigned p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
 // The bounding sphere of what a draw puts in the world, against the planes of a clip matrix.
 bool outside(const glm::mat4& clip, glm::vec3 centre, float radius) {
     glm::mat4 t = glm::transpose(clip);
@@ -415,7 +375,7 @@ bool GlRenderer::init(std::string& error) {
     glUseProgram(0);
     for (int k = 0; k < kUiKinds; ++k) {
         std::string fs = "#version 330 core\n#define KIND " + std::to_string(k) + "\n" + kUiFs;
-        uiProgram_[k] = link(kUiVs, fs.c_str(), error);
+        uiProgram_[k] = linkProgram(kUiVs, fs.c_str(), error);
         if (!uiProgram_[k]) return false;
         uUiProj_[k] = glGetUniformLocation(uiProgram_[k], "uProj");
         glUseProgram(uiProgram_[k]);
@@ -423,10 +383,10 @@ bool GlRenderer::init(std::string& error) {
     }
     glUseProgram(0);
 
-    shadowProgram_ = link(kShadowVs, kShadowFs, error);
+    shadowProgram_ = linkProgram(kShadowVs, kShadowFs, error);
     if (!shadowProgram_) return false;
     uShadowMvp_ = glGetUniformLocation(shadowProgram_, "uMvp");
-    skyProgram_ = link(kSkyVs, kSkyFs, error);
+    skyProgram_ = linkProgram(kSkyVs, kSkyFs, error);
     if (!skyProgram_) return false;
     uSkyInv_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
     uSkyEye_ = glGetUniformLocation(skyProgram_, "uEye");
@@ -546,7 +506,7 @@ GlRenderer::MeshProgram* GlRenderer::buildMesh(int variant, int lights, std::str
     if (variant & kDetail) defines += "#define DETAIL 1\n";
     if (variant & kVertexLights) defines += "#define VERTEX_LIGHTS 1\n";
     std::string vs = defines + kMeshVs, fs = defines + kMeshFs;
-    p.id = link(vs.c_str(), fs.c_str(), error);
+    p.id = linkProgram(vs.c_str(), fs.c_str(), error);
     if (!p.id) {
         p.failed = true;
         return nullptr;

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "client/cannon_models.h"
+#include "client/gl_program.h"
 #include "client/gun_models.h"
 #include "client/meshes.h"
 #include "engine/log.h"
@@ -46,19 +47,6 @@ void main() {
     frag = vec4(sqrt(c), 1.0);
 }
 )";
-
-unsigned compile(GLenum type, const char* src) {
-    unsigned s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 constexpr const char* kGunSprites[kGunModels] = {"gun_revolver", "gun_cq16", "gun_carbine", "gun_sniper"};
 constexpr float kGunAspect = 2.6f, kCannonAspect = 1.6f;  // as the sprites are drawn
@@ -121,23 +109,9 @@ ShopPictures::~ShopPictures() {
 }
 
 bool ShopPictures::init(std::string& error) {
-    unsigned v = compile(GL_VERTEX_SHADER, kVs), f = compile(GL_FRAGMENT_SHADER, kFs);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        error = "the shop pictures' shader does not compile";
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, v);
-    glAttachShader(program_, f);
-    glLinkProgram(program_);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "the shop pictures' shader does not link";
+    program_ = linkProgram(kVs, kFs, error);
+    if (!program_) {
+        error = "the shop pictures' shader: " + error;
         return false;
     }
     uMvp_ = glGetUniformLocation(program_, "uMvp");
