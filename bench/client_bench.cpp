@@ -3,6 +3,7 @@
 // stand in play), drawn (and waited for) every frame, against the same frames' game update alone. Needs a display; run it as
 //   XVFB_SCREEN=1920x1080x24 tests/client/xvfb.sh env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,6 +73,15 @@ std::unique_ptr<rs::Runner> startLevel(std::ostream& out, Screen screen) {
     return runner;
 }
 
+// CPU seconds of every thread in the process: a software rasteriser's work as well as ours, and
+// far steadier than the wall clock on a shared machine.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
 void report(benchmark::State& state, std::vector<double>& ms) {
     std::sort(ms.begin(), ms.end());
     if (ms.empty()) return;
@@ -108,6 +118,7 @@ void run(benchmark::State& state, Screen screen, bool draw) {
     begin();
     std::vector<double> ms;
     ms.reserve(kFrames);
+    double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         // The loading screen hands over to the menu after a few seconds: start again to keep measuring it.
         if (screen == Screen::Loading && runner->engine().scenes().active().name() != "Loading") begin();
@@ -118,6 +129,7 @@ void run(benchmark::State& state, Screen screen, bool draw) {
         ms.push_back(s * 1000.0);
     }
     report(state, ms);
+    state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(std::max<size_t>(1, ms.size()));
     // The level frames measured include shots that score.
     if (screen == Screen::Range || screen == Screen::Tournament) state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
 }
