@@ -232,6 +232,7 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     float scale = options.renderScale > 0.f ? options.renderScale : autoRenderScale(glRenderer ? glRenderer : "");
     m.renderer->setWorldScale(scale);
+    if (softwareRasteriser(glRenderer ? glRenderer : "")) m.renderer->setFlushEvery(kSoftwareFlushDraws);
     if (m.renderer->worldScale() < 1.f)
         Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) + " of the window's size" +
                   (options.renderScale > 0.f ? "" : " (a software rasteriser; --render-scale 1 for full size)"));
@@ -336,11 +337,13 @@ bool Client::screenshot(Engine& engine, const std::string& path, std::string& er
 
 void Client::finishGpu() { glFinish(); }
 
-float autoRenderScale(const std::string& glRenderer) {
+bool softwareRasteriser(const std::string& glRenderer) {
     for (const char* software : {"llvmpipe", "softpipe", "swrast"})
-        if (glRenderer.find(software) != std::string::npos) return kSoftwareRenderScale;
-    return 1.f;
+        if (glRenderer.find(software) != std::string::npos) return true;
+    return false;
 }
+
+float autoRenderScale(const std::string& glRenderer) { return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f; }
 
 void runRealTime(Client& client, Engine& engine, double maxSeconds) {
     engine.inputHook = [&client] { client.pollInput(); };

@@ -20,11 +20,16 @@ struct ClientOptions {
     float renderScale = 0.f;
 };
 
-inline constexpr float kSoftwareRenderScale = 0.75f;
+inline constexpr float kSoftwareRenderScale = 0.66f;
 
-// The world's scale for the GL_RENDERER string when none is asked for: software rasterisers
-// (llvmpipe, softpipe, swrast) pay per pixel on the CPU and get kSoftwareRenderScale.
+// Whether the GL_RENDERER string names a software rasteriser (llvmpipe, softpipe, swrast): one that
+// pays per pixel on the CPU.
+bool softwareRasteriser(const std::string& glRenderer);
+// The world's scale for the GL_RENDERER string when none is asked for: kSoftwareRenderScale on a
+// software rasteriser, else 1.
 float autoRenderScale(const std::string& glRenderer);
+// On a software rasteriser the frame's meshes are handed over in parts of this many draws.
+inline constexpr int kSoftwareFlushDraws = 24;
 
 // True when SDL's video starts, that is, a display exists; `why` says what failed.
 bool displayAvailable(std::string& why);

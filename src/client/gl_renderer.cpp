@@ -38,7 +38,9 @@ out vec3 vShadow;
 #endif
 uniform vec3 uLight;
 uniform vec3 uEye;
+uniform float uFogDensity;
 out vec3 vNormal;
+out float vFog;
 out vec3 vWorld;
 out vec4 vTint;
 #ifdef DETAIL
@@ -54,6 +56,8 @@ void main() {
     vNormal = uNormal * aNormal;
     vWorld = (uModel * vec4(aPos, 1.0)).xyz;
     vTint = aColor;
+    // Fog changes slowly across a face: per vertex it costs software GL a fraction.
+    vFog = 1.0 - exp(-uFogDensity * length(vWorld - uEye));
 #ifdef DETAIL
     vSurface = int(aSurface + 0.5);
 #endif
@@ -94,6 +98,7 @@ const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vTint;
+in float vFog;
 #ifdef DETAIL
 flat in int vSurface;
 #endif
@@ -108,8 +113,6 @@ uniform vec3 uLight;
 uniform vec3 uSunColor;
 uniform vec3 uSkyColor;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uEye;
 uniform float uDissolve;
 uniform sampler2DShadow uShadow;
 uniform sampler2DArray uDetail;
@@ -182,8 +185,7 @@ void main() {
     }
 #endif
     vec3 c = sqrt(albedo * (ambient + uSunColor * sun * 1.15 + point * 0.6)) + glow;
-    float fog = 1.0 - exp(-uFogDensity * length(vWorld - uEye));
-    frag = vec4(mix(c, uFogColor, fog), uColor.a);
+    frag = vec4(mix(c, uFogColor, vFog), uColor.a);
 #endif
 }
 )";
@@ -292,7 +294,7 @@ uint64_t mixHash(uint64_t h, const void* data, size_t bytes) {
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;
-    std::vector<Mesh*> meshes = {&box_, &sphere_, &cylinder_, &plane_, &disc_};
+    std::vector<Mesh*> meshes = {&box_, &sphere_, &cylinder_, &coarseSphere_, &coarseCylinder_, &plane_, &disc_};
     for (Mesh& m : models_) meshes.push_back(&m);
     for (auto& [cells, m] : cutBoxes_) meshes.push_back(&m);
     for (Mesh* m : meshes) {
@@ -443,6 +445,8 @@ bool GlRenderer::init(std::string& error) {
     box_ = upload(unitBox());
     sphere_ = upload(unitSphere(24, 16));
     cylinder_ = upload(unitCylinder(48));
+    coarseSphere_ = upload(unitSphere(12, 8));
+    coarseCylinder_ = upload(unitCylinder(16));
     plane_ = upload(unitPlane());
     disc_ = upload(unitDisc(20));
     for (int i = 0; i < kSceneryModels; ++i) models_.push_back(upload(sceneryModel(static_cast<SceneryModel>(i))));
@@ -467,12 +471,12 @@ bool GlRenderer::init(std::string& error) {
     return true;
 }
 
-const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d) const {
+const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d, bool coarse) const {
     if (d.scenery >= 0 && static_cast<size_t>(d.scenery) < models_.size()) return models_[static_cast<size_t>(d.scenery)];
     switch (d.shape) {
-        case MeshShape::Sphere: return sphere_;
+        case MeshShape::Sphere: return coarse ? coarseSphere_ : sphere_;
         case MeshShape::Cylinder:
-        case MeshShape::Capsule: return cylinder_;
+        case MeshShape::Capsule: return coarse ? coarseCylinder_ : cylinder_;
         case MeshShape::Plane: return plane_;
         default: return box_;
     }
@@ -638,19 +642,23 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     order_.clear();
     depth_.resize(pieces_.size());
     variant_.resize(pieces_.size());
-    cut_.assign(pieces_.size(), nullptr);
+    chosen_.assign(pieces_.size(), nullptr);
     for (size_t i = 0; i < pieces_.size(); ++i) {
         const MeshDraw& d = pieces_[i];
         glm::vec3 centre(d.model[3]);
-        if (outside(viewProj, centre, worldRadius(d.model, meshFor(d).radius))) continue;
+        float radius = worldRadius(d.model, meshFor(d).radius);
+        if (outside(viewProj, centre, radius)) continue;
         order_.push_back(i);
         variant_[i] = variantOf(d);
         // A large opaque box takes the point lights per vertex, on a cut box: per pixel they cost
         // software GL the most.
-        if (!blend && !(variant_[i] & kUnlit)) cut_[i] = cutBoxFor(d);
-        if (cut_[i]) variant_[i] |= kVertexLights;
+        const Mesh* cut = !blend && !(variant_[i] & kUnlit) ? cutBoxFor(d) : nullptr;
+        if (cut) variant_[i] |= kVertexLights;
         glm::vec4 clip = viewProj * glm::vec4(centre, 1.f);
         depth_[i] = clip.w + (variant_[i] & kDissolve ? 1e6f : 0.f);
+        // Small on screen, a coarse sphere or cylinder shows the same outline for a third of the
+        // vertices, which software GL shades on the calling thread.
+        chosen_[i] = cut ? cut : &meshFor(d, radius * pixelScale_ < kCoarsePixels * clip.w);
     }
     // Blended draws keep their order; the rest go near to far.
     if (!blend) std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] < depth_[b]; });
@@ -660,7 +668,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     }
     for (size_t i : order_) {
         const MeshDraw& d = pieces_[i];
-        const Mesh& m = cut_[i] ? *cut_[i] : meshFor(d);
+        const Mesh& m = *chosen_[i];
         MeshProgram& p = d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
@@ -676,6 +684,10 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
         if (twoSided) glEnable(GL_CULL_FACE);
+        if (flushEvery_ > 0 && ++unflushed_ >= flushEvery_) {
+            glFlush();
+            unflushed_ = 0;
+        }
     }
     if (blend) {
         glDisable(GL_BLEND);
@@ -862,7 +874,7 @@ glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
     for (const MeshDraw* d : casters_) {
         glm::mat4 mvp = shadowMat * d->model;
         glUniformMatrix4fv(uShadowMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-        const Mesh& m = meshFor(*d);
+        const Mesh& m = meshFor(*d, true);  // the map's texels are coarser than its facets
         glBindVertexArray(m.vao);
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     }
@@ -995,6 +1007,7 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         // What the camera carries comes first, in the front sliver of the depth range, with its
         // own near plane: always in front of the world, and the world hidden behind it is never
         // shaded. The map's texels are larger than the gun: no shadow on it.
+        pixelScale_ = proj[1][1] * 0.5f * static_cast<float>(scaled ? worldH : vp.h);
         if (!list.viewModel.empty()) {
             glDepthRange(0.0, kViewModelDepth);
             glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);

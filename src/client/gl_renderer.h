@@ -1,5 +1,6 @@
 // Draws a DrawList with OpenGL 3.3 core into the bound framebuffer.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // it); the UI always goes at full size. Clamped to [kMinWorldScale, 1].
     void setWorldScale(float scale);
     float worldScale() const { return worldScale_; }
+    // A software rasteriser starts shading only at a flush: handed the frame's meshes in parts of
+    // this many draws, it shades one part while the next is sent. 0: one flush, at the frame's end.
+    void setFlushEvery(int draws) { flushEvery_ = std::max(0, draws); }
 
 private:
     struct Mesh {
@@ -74,7 +78,8 @@ private:
 
     Mesh upload(const MeshData& data);
     Mesh upload(const ModelData& data);
-    const Mesh& meshFor(const MeshDraw& d) const;
+    // `coarse`: the sphere or cylinder with fewer facets.
+    const Mesh& meshFor(const MeshDraw& d, bool coarse = false) const;
     // A large plain box lit per vertex: the box cut into cells about kLightCellMetres a side; null
     // for a draw that keeps its light per pixel.
     const Mesh* cutBoxFor(const MeshDraw& d);
@@ -112,14 +117,16 @@ private:
     int uSkyClouds_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0, detailTex_ = 0, emptyVao_ = 0;
     float worldScale_ = 1.f;
+    int flushEvery_ = 0, unflushed_ = 0;  // draws since the last flush
     unsigned worldFbo_ = 0, worldColour_ = 0, worldDepth_ = 0;
     int worldW_ = 0, worldH_ = 0;
     bool worldFailed_ = false;
     uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
-    Mesh box_, sphere_, cylinder_, plane_, disc_;
+    Mesh box_, sphere_, cylinder_, coarseSphere_, coarseCylinder_, plane_, disc_;
     std::vector<Mesh> models_;  // by SceneryModel
     std::map<int, Mesh> cutBoxes_;  // by cells along x, y, z
-    std::vector<const Mesh*> cut_;  // per piece: its cut box, or null
+    std::vector<const Mesh*> chosen_;  // per piece: the mesh it is drawn with
+    float pixelScale_ = 1.f;  // a world radius over the view depth, times this: pixels on the world's target
     std::vector<MeshDraw> pieces_;
     std::vector<size_t> order_;
     std::vector<int> variant_;
@@ -143,6 +150,8 @@ public:
     // A plain box with a side longer than this is lit per vertex, on cells about this size.
     static constexpr float kLightCellMetres = 2.f;
     static constexpr int kMaxCells = 8;
+    // A sphere or cylinder whose radius on screen is under this many pixels is drawn coarse.
+    static constexpr float kCoarsePixels = 40.f;
     // Texels a side of the sun's shadow map: soft enough to read, cheap for software GL.
     static constexpr int kShadowSize = 512;
     static constexpr float kMinWorldScale = 0.25f;
