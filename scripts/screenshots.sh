@@ -2,7 +2,7 @@
 # The gallery: every screen a player meets, rendered in a window under a private Xvfb with
 # software GL at 1920x1080. Writes loading, menu, gun_shop, cannon_shop, range, sniper_scope,
 # tournament, complete and cannon (a stand as a ball brings it down) .png into OUT
-# (docs/screenshots by default).
+# (docs/screenshots by default). The world is drawn at full size: a picture is not a frame on time.
 # Usage: scripts/screenshots.sh [RINGSHOT [OUT]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +14,7 @@ tests=$root/tests/client
 shot() {
   local name=$1
   shift
-  "$tests/xvfb.sh" "$ringshot" --prefs :memory: --quiet --width 1920 --height 1080 --screenshot "$out/$name.png" "$@"
+  "$tests/xvfb.sh" "$ringshot" --prefs :memory: --quiet --width 1920 --height 1080 --render-scale 1 --screenshot "$out/$name.png" "$@"
 }
 shot loading --start Loading --frames 75
 shot menu --start MainMenu --frames 10
