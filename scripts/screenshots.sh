@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The gallery: every screen a player meets, rendered in a window under a private Xvfb with
 # software GL at 1920x1080. Writes loading, menu, gun_shop, cannon_shop, range, sniper_scope,
-# tournament, complete and cannon (a stand as a ball brings it down) .png into OUT
+# tournament, complete and cannon (a stand coming apart after a ball) .png into OUT
 # (docs/screenshots by default). The world is drawn at full size: a picture is not a frame on time.
 # Usage: scripts/screenshots.sh [RINGSHOT [OUT]]
 set -euo pipefail
@@ -24,4 +24,4 @@ shot range --start IndoorShooting --level 1 --script "$tests/gallery/range_aim.t
 shot sniper_scope --start IndoorShooting --level 1 --script "$tests/gallery/sniper_scope.txt"
 shot tournament --start OutdoorShooting --level 1 --script "$tests/gallery/tournament.txt"
 shot complete --start IndoorShooting --level 1 --script "$tests/gallery/complete.txt"
-shot cannon --start CanonShooting --level 3 --script "$tests/cannon_shot.txt" --frames 80
+shot cannon --start CanonShooting --level 3 --script "$tests/cannon_shot.txt" --frames 105
