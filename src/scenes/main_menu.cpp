@@ -103,9 +103,10 @@ void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
                     if (GameObject* settings = mm.gameObject()->scene()->find("SettingsPanel")) settings->setActive(true);
                     mm.ShowSeetingPanel();
                 }));
-    kit::button(scene, p, {.name = "RateUs", .pos = {-780, -440}, .label = "Rate Us", .size = {260, 90}, .sprite = "btn_rate_us"},
+    // The small buttons' labels sit right of their pictures.
+    kit::button(scene, p, {.name = "RateUs", .pos = {-770, -440}, .label = "Rate Us", .size = {320, 90}, .sprite = "btn_rate_us", .labelPos = {36, 0}},
                 on(m, [](MenuManager& mm) { mm.RateUs(); }));
-    kit::button(scene, p, {.name = "MoreGames", .pos = {780, -440}, .label = "More Games", .size = {260, 90}, .sprite = "btn_more_games"},
+    kit::button(scene, p, {.name = "MoreGames", .pos = {770, -440}, .label = "More Games", .size = {320, 90}, .sprite = "btn_more_games", .labelPos = {36, 0}},
                 on(m, [](MenuManager& mm) { mm.MoreGames(); }));
 }
 

@@ -162,7 +162,7 @@ Button* button(Scene& scene, GameObject* parent, const ButtonDef& d, std::functi
     auto* b = g->addComponent<Button>();
     b->interactable = d.interactable;
     if (onClick) b->addListener(std::move(onClick));
-    if (!d.label.empty()) text(scene, g, "Label", {0, 0}, d.label, d.fontSize, d.size);
+    if (!d.label.empty()) text(scene, g, "Label", d.labelPos, d.label, d.fontSize, d.size);
     return b;
 }
 

@@ -100,6 +100,7 @@ struct ButtonDef {
     Color color{0.2f, 0.5f, 0.85f, 1.f};
     bool interactable = true;
     int fontSize = type::Label;
+    glm::vec2 labelPos{0.f};  // off the centre: clear of a picture on the face
 };
 Button* button(Scene& scene, GameObject* parent, const ButtonDef& def, std::function<void()> onClick = nullptr);
 
