@@ -42,7 +42,8 @@ std::pair<int, int> busiestStand() {
     const CannonLevels& c = CannonLevels::get();
     int best = 0;
     for (int i = 1; i < CannonLevels::kStands; ++i)
-        if (dynamicBodies(c.stands[static_cast<size_t>(i)]) > dynamicBodies(c.stands[static_cast<size_t>(best)])) best = i;
+        if (dynamicBodies(c.stands[static_cast<size_t>(i)]) > dynamicBodies(c.stands[static_cast<size_t>(best)]))
+            best = i;
     return {best / 2 + 1, best % 2};
 }
 
@@ -89,8 +90,10 @@ struct WarmStand {
             GameObject* b = sm.active().createObject("FireBall");
             b->tag = tags::FireBall;
             b->transform.localPosition = s.from;
-            b->addComponent<Collider>(ColliderDef{.shape = ColliderShape::Sphere, .size = glm::vec3(canon::kBallRadius)});
-            b->addComponent<Rigidbody>(RigidbodyDef{.mass = canon::kBallMass, .continuous = true})->setVelocity(s.velocity);
+            b->addComponent<Collider>(
+                ColliderDef{.shape = ColliderShape::Sphere, .size = glm::vec3(canon::kBallRadius)});
+            b->addComponent<Rigidbody>(RigidbodyDef{.mass = canon::kBallMass, .continuous = true})
+                ->setVelocity(s.velocity);
         }
         for (int i = 0; i < kStepsToMidCollapse; ++i) runner->engine().physics().simulate(PhysicsWorld::kFixedStep);
     }
@@ -138,7 +141,8 @@ struct PlainWorld {
         if (mass > 0.f) shape->calculateLocalInertia(mass, inertia);
         glm::vec3 p = t.position();
         glm::quat q = t.rotation();
-        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z))));
+        motions.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z))));
         bodies.push_back(std::make_unique<btRigidBody>(mass, motions.back().get(), shape.get(), inertia));
         btRigidBody* b = bodies.back().get();
         b->setFriction(c.def.friction);

@@ -54,10 +54,12 @@ std::unique_ptr<rs::Runner> startLevel(std::ostream& out, Screen screen) {
         for (size_t at : {60u, 180u})
             runner->queueInput(
                 [r = runner.get()] {
-                    if (auto p = rs::screenPointOfNearest(r->engine().scenes(), "Target")) rs::Input::setPointer(*p, true);
+                    if (auto p = rs::screenPointOfNearest(r->engine().scenes(), "Target"))
+                        rs::Input::setPointer(*p, true);
                 },
                 at);
-        for (size_t at : {61u, 181u}) runner->queueInput([] { rs::Input::setPointer(rs::Input::pointerPosition(), false); }, at);
+        for (size_t at : {61u, 181u})
+            runner->queueInput([] { rs::Input::setPointer(rs::Input::pointerPosition(), false); }, at);
         return runner;
     }
     // The same frames every run: two presses of the fire area, held 0.4 s, so shots, marks,
@@ -129,9 +131,11 @@ void run(benchmark::State& state, Screen screen, bool draw) {
         ms.push_back(s * 1000.0);
     }
     report(state, ms);
-    state.counters["all_threads_cpu_ms"] = (processCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(std::max<size_t>(1, ms.size()));
+    state.counters["all_threads_cpu_ms"] =
+        (processCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(std::max<size_t>(1, ms.size()));
     // The level frames measured include shots that score.
-    if (screen == Screen::Range || screen == Screen::Tournament) state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
+    if (screen == Screen::Range || screen == Screen::Tournament)
+        state.counters["score"] = runner->engine().prefs().getInt(rs::keys::playerScore);
 }
 
 // Start-up: from opening the window (GL context, shaders, textures made from noise) through the

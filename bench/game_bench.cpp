@@ -93,8 +93,16 @@ void BM_BuildShootingScene(benchmark::State& state) {
         runner.frames(1);
     }
 }
-BENCHMARK(BM_BuildShootingScene<false>)->Name("BM_BuildRangeScene")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_BuildShootingScene<true>)->Name("BM_BuildTournamentScene")->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildShootingScene<false>)
+    ->Name("BM_BuildRangeScene")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildShootingScene<true>)
+    ->Name("BM_BuildTournamentScene")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The menu scene: its build and its first frame (start-up: balances, first-run settings, both shops).
 void BM_BuildMenuScene(benchmark::State& state) {

@@ -13,13 +13,25 @@
 
 namespace {
 
-const char* const kKeys[] = {"Ads_Priority",     "Menu_Ads",           "Admob_Ads",
-                             "Unity_Ads",        "Facebook_Ads",       "Adaptive_Ad",
-                             "New_Interstitial_On_Loading",            "Start_Button_On_Loading",
-                             "NewAdaptiveBannerF", "NewMediumRectBannerF", "RewardedAdsButton",
-                             "FiveAdsRewardPanel", "Show_Nativead",    "IsAppOpenAd",
-                             "Back_Button_Ad",   "PlayButtonAd",       "Enable_GDPR_in_Game",
-                             "CrossPromotionImageLink",                "CrossPromotionStoreLink"};
+const char* const kKeys[] = {"Ads_Priority",
+                             "Menu_Ads",
+                             "Admob_Ads",
+                             "Unity_Ads",
+                             "Facebook_Ads",
+                             "Adaptive_Ad",
+                             "New_Interstitial_On_Loading",
+                             "Start_Button_On_Loading",
+                             "NewAdaptiveBannerF",
+                             "NewMediumRectBannerF",
+                             "RewardedAdsButton",
+                             "FiveAdsRewardPanel",
+                             "Show_Nativead",
+                             "IsAppOpenAd",
+                             "Back_Button_Ad",
+                             "PlayButtonAd",
+                             "Enable_GDPR_in_Game",
+                             "CrossPromotionImageLink",
+                             "CrossPromotionStoreLink"};
 
 }  // namespace
 

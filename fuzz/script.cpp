@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!rs::withinBounds(source, rs::kScriptBounds, error)) return 0;  // the runner refuses it unread (script_parse)
     rs::RunnerOptions options;
     const std::string startTag = "# start: ";
-    if (source.starts_with(startTag)) options.start = source.substr(startTag.size(), source.find('\n') - startTag.size());
+    if (source.starts_with(startTag))
+        options.start = source.substr(startTag.size(), source.find('\n') - startTag.size());
     // Half a second of game time: enough to reach every command (a click, a shot), short enough for
     // many runs; most of a run's cost is the boot and the frames, not the input.
     options.maxSeconds = 0.5;

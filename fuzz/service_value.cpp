@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = eol + 1;
     }
     for (const rs::ScriptLine& line : rs::parseScript(source)) {
-        if (line.words.size() < 3) continue;  // the runner's word count refuses it first
+        if (line.words.size() < 3) continue;         // the runner's word count refuses it first
         const nlohmann::json before = world.at("");  // the whole world
         std::string error;
         if (!rs::services::setWorld(line.words[1], line.rest(2), error)) {

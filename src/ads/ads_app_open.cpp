@@ -12,9 +12,8 @@ void AdsManager::LoadAppOpenAd() {
     if (isAdsRemovedByReward || !fb || !fb->admob || !fb->IsAppOpenAd) return;
     Log::info("Loading the app open ad.");
     AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [](AdsManager&, std::string info) {
-        Log::info("App open ad loaded with response : " + info);
-    });
+    cb.loaded = onFrameThread(
+        this, [](AdsManager&, std::string info) { Log::info("App open ad loaded with response : " + info); });
     cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
         Log::error("app open ad failed to load an ad with error : " + error);
         a.appOpenAd.reset();

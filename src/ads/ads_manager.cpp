@@ -317,9 +317,8 @@ void AdsManager::loadUnityUnit(bool rewarded) {
     cb.loaded = onFrameThread(this, [unit](AdsManager& a, std::string) { a.onUnityLoaded(unit); });
     cb.failedToLoad = onFrameThread(this, [unit](AdsManager& a, std::string e) { a.onUnityFailedToLoad(unit, e); });
     cb.failedToShow = onFrameThread(this, [unit](AdsManager& a, std::string e) { a.onUnityShowFailure(unit, e); });
-    cb.closed = onFrameThread(this, [unit](AdsManager& a, ShowOutcome o) {
-        a.onUnityShowComplete(unit, o == ShowOutcome::Completed);
-    });
+    cb.closed = onFrameThread(
+        this, [unit](AdsManager& a, ShowOutcome o) { a.onUnityShowComplete(unit, o == ShowOutcome::Completed); });
     (rewarded ? unityRewardedUnit_ : unityInterstitialUnit_) =
         unityClient().load(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, unit, std::move(cb));
     loading = true;
@@ -408,19 +407,28 @@ void AdsManager::ShowInterstitialAdPriority() {
     // The tests stop at the first that says yes, so AdMob's reload runs only when those before it have none.
     switch (priority) {
         case 1:
-            if (admob()) ShowInterstitialAd(N::AdmobInterstitial);
-            else if (unity()) ShowInterstitialAd(N::UnityInterstitial);
-            else if (facebook()) ShowInterstitialAd(N::FacebookInterstitial);
+            if (admob())
+                ShowInterstitialAd(N::AdmobInterstitial);
+            else if (unity())
+                ShowInterstitialAd(N::UnityInterstitial);
+            else if (facebook())
+                ShowInterstitialAd(N::FacebookInterstitial);
             break;
         case 2:
-            if (facebook()) ShowInterstitialAd(N::FacebookInterstitial);
-            else if (admob()) ShowInterstitialAd(N::AdmobInterstitial);
-            else if (unity()) ShowInterstitialAd(N::UnityInterstitial);
+            if (facebook())
+                ShowInterstitialAd(N::FacebookInterstitial);
+            else if (admob())
+                ShowInterstitialAd(N::AdmobInterstitial);
+            else if (unity())
+                ShowInterstitialAd(N::UnityInterstitial);
             break;
         case 3:
-            if (unity()) ShowInterstitialAd(N::UnityInterstitial);
-            else if (admob()) ShowInterstitialAd(N::AdmobInterstitial);
-            else if (facebook()) ShowInterstitialAd(N::FacebookInterstitial);
+            if (unity())
+                ShowInterstitialAd(N::UnityInterstitial);
+            else if (admob())
+                ShowInterstitialAd(N::AdmobInterstitial);
+            else if (facebook())
+                ShowInterstitialAd(N::FacebookInterstitial);
             break;
         default: break;
     }
@@ -476,7 +484,8 @@ void AdsManager::bind(ClassBinder<AdsManager>& b) {
         .op("IsFacebookBannerShowing", &A::IsFacebookBannerShowing)
         // Scripts start the position routines on the controller itself.
         .op("ChangeBannerPosition", [](A& a, AdPosition p) { a.startRoutine(a.ChangeBannerPosition(p)); })
-        .op("ChangeAdaptiveBannerPosition", [](A& a, AdPosition p) { a.startRoutine(a.ChangeAdaptiveBannerPosition(p)); })
+        .op("ChangeAdaptiveBannerPosition",
+            [](A& a, AdPosition p) { a.startRoutine(a.ChangeAdaptiveBannerPosition(p)); })
         .op("LoadAppOpenAd", &A::LoadAppOpenAd)
         .op("ShowAppOpenAd", &A::ShowAppOpenAd)
         .op("DestroyAppOpenAd", &A::DestroyAppOpenAd)

@@ -155,27 +155,34 @@ void AdsManager::ShowRewardedAdPriority() {
     int priority = FirebaseManager::Instance ? FirebaseManager::Instance->AdsPriority : 0;
     switch (priority) {
         case 1:
-            if (IsAdmobRewardedVideoLoaded()) ShowRewardedVideoAd(N::AdmobRewardedVideo);
-            else if (IsUnityRewardedVideoLoaded()) ShowRewardedVideoAd(N::UnityRewardedVideo);
-            else if (IsFacebookRewardedVideoLoaded()) ShowRewardedVideoAd(N::FacebookRewardedVideo);
+            if (IsAdmobRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::AdmobRewardedVideo);
+            else if (IsUnityRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::UnityRewardedVideo);
+            else if (IsFacebookRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::FacebookRewardedVideo);
             break;
         case 2:
-            if (IsFacebookRewardedVideoLoaded()) ShowRewardedVideoAd(N::FacebookRewardedVideo);
-            else if (IsAdmobRewardedVideoLoaded()) ShowRewardedVideoAd(N::AdmobRewardedVideo);
-            else if (IsUnityRewardedVideoLoaded()) ShowRewardedVideoAd(N::UnityRewardedVideo);
+            if (IsFacebookRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::FacebookRewardedVideo);
+            else if (IsAdmobRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::AdmobRewardedVideo);
+            else if (IsUnityRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::UnityRewardedVideo);
             break;
         case 3:
-            if (IsUnityRewardedVideoLoaded()) ShowRewardedVideoAd(N::UnityRewardedVideo);
-            else if (IsAdmobRewardedVideoLoaded()) ShowRewardedVideoAd(N::AdmobRewardedVideo);
-            else if (IsFacebookRewardedVideoLoaded()) ShowRewardedVideoAd(N::FacebookRewardedVideo);
+            if (IsUnityRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::UnityRewardedVideo);
+            else if (IsAdmobRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::AdmobRewardedVideo);
+            else if (IsFacebookRewardedVideoLoaded())
+                ShowRewardedVideoAd(N::FacebookRewardedVideo);
             break;
         default: break;
     }
 }
 
-void AdsManager::payReward() {
-    dispatchReward(currentRewardAdType, Engine::current().scenes().active().name());
-}
+void AdsManager::payReward() { dispatchReward(currentRewardAdType, Engine::current().scenes().active().name()); }
 
 // ---- Ad-free period ----
 
@@ -193,8 +200,8 @@ void AdsManager::SaveDate() {
 namespace {
 std::string formatMoment(const std::tm& t) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, t.tm_hour,
-                  t.tm_min, t.tm_sec);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900,
+                  t.tm_hour, t.tm_min, t.tm_sec);
     return buf;
 }
 

@@ -125,8 +125,10 @@ void FirebaseManager::readFetchedValues() {
         ConfigValue v = rc.getValue(key);
         bool ok = true;
         bool b = v.asBool(&ok);
-        if (!ok) Log::warnOnce(std::string("remote-bool:") + key + v.asString(),
-                               std::string("remote value ") + key + " \"" + v.asString() + "\" is not a boolean; read as false");
+        if (!ok)
+            Log::warnOnce(
+                std::string("remote-bool:") + key + v.asString(),
+                std::string("remote value ") + key + " \"" + v.asString() + "\" is not a boolean; read as false");
         return b;
     };
     ConfigValue priority = rc.getValue("Ads_Priority");
@@ -173,9 +175,8 @@ void FirebaseManager::bind(ClassBinder<FirebaseManager>& b) {
     using F = FirebaseManager;
     b.instance(&Instance)
         .op("LogCustomEvent", [](F& f, std::string eventName) { f.LogCustomEvent(eventName); })
-        .op("LogCustomEvent", [](F& f, std::string modeName, std::string levelStatus, int levelNo) {
-            f.LogCustomEvent(modeName, levelStatus, levelNo);
-        })
+        .op("LogCustomEvent", [](F& f, std::string modeName, std::string levelStatus,
+                                 int levelNo) { f.LogCustomEvent(modeName, levelStatus, levelNo); })
         .op("FetchRemoteConfigDataAsync", &F::FetchRemoteConfigDataAsync)
         .staticField("isInitialized", &isInitialized)
         .staticField("isVariablesFetched", &isVariablesFetched)

@@ -28,9 +28,8 @@ void GDPRScript::onUpdated(const std::string& error) {
 }
 
 void GDPRScript::LoadForm() {
-    ConsentClient::get().loadForm(onFrameThread(this, [](GDPRScript& g, std::shared_ptr<ConsentForm> f, std::string e) {
-        g.onLoaded(std::move(f), e);
-    }));
+    ConsentClient::get().loadForm(onFrameThread(
+        this, [](GDPRScript& g, std::shared_ptr<ConsentForm> f, std::string e) { g.onLoaded(std::move(f), e); }));
 }
 
 void GDPRScript::onLoaded(std::shared_ptr<ConsentForm> form, const std::string& error) {

@@ -54,17 +54,18 @@ Routine GetImageFromURL::Download(std::string imageLink) {
     co_await started;
     if (FirebaseManager::Instance) crossPromoLink = FirebaseManager::Instance->CrossPromotionStoreLink;
     answered_ = false;
-    auto done = onFrameThread(this, [imageLink](GetImageFromURL& g, std::optional<DownloadedImage> img, std::string error) {
-        g.answered_ = true;
-        if (!img) {
-            Log::error(error);
-            return;
-        }
-        std::string name = "crosspromo:" + imageLink;
-        pictures()[name] = std::move(*img);
-        if (g.rawImage) g.rawImage->texture = name;
-        g.setShown(true);
-    });
+    auto done =
+        onFrameThread(this, [imageLink](GetImageFromURL& g, std::optional<DownloadedImage> img, std::string error) {
+            g.answered_ = true;
+            if (!img) {
+                Log::error(error);
+                return;
+            }
+            std::string name = "crosspromo:" + imageLink;
+            pictures()[name] = std::move(*img);
+            if (g.rawImage) g.rawImage->texture = name;
+            g.setShown(true);
+        });
     if (Application::internetReachability() == Application::Reachability::NotReachable)
         done(std::optional<DownloadedImage>(), std::string("Cannot connect to destination host"));
     else

@@ -37,13 +37,15 @@ void LevelCompEnable::onEnable() {
         if (cannonDoubleRewardButton)
             if (GameObject* b = cannonDoubleRewardButton()) b->setActive(true);
     }
-    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Won", Prefs::getInt(r.levelKey));
+    if (FirebaseManager::Instance)
+        FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Won", Prefs::getInt(r.levelKey));
 }
 
 void LevelFailEnable::onEnable() {
     if (soundAudioSource) soundAudioSource->playOneShot(lvlFail);
     ModeReport r = modeReport();
-    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Fail", Prefs::getInt(r.levelKey));
+    if (FirebaseManager::Instance)
+        FirebaseManager::Instance->LogCustomEvent(r.name, "Level_Fail", Prefs::getInt(r.levelKey));
 }
 
 }  // namespace rs

@@ -44,7 +44,6 @@ void attach(Engine& engine) {
     engine.serviceHook = [](float seconds) { return stepServices(seconds); };
 }
 
-
 std::string analyticsPathFor(const std::string& prefsPath) {
     if (prefsPath.empty() || prefsPath == ":memory:") return "";
     return (std::filesystem::path(prefsPath).parent_path() / "analytics.db").string();

@@ -54,13 +54,15 @@ int main(int argc, char** argv) {
     app.add_option("--seed", opt.seed, "random seed");
     app.add_option("--dump", opt.dump, "write the state document here at the end")->check(kNonEmpty);
     app.add_option("--max-seconds", opt.maxSeconds, "stop after this many seconds of game time")->check(kSeconds);
-    app.add_option("--level", opt.level, "with --start IndoorShooting, OutdoorShooting or CanonShooting: the level to play");
+    app.add_option("--level", opt.level,
+                   "with --start IndoorShooting, OutdoorShooting or CanonShooting: the level to play");
     app.add_option("--commit-trace", opt.commitTrace, "append each store commit's values to this file (kill trials)")
         ->check(kNonEmpty);
     app.add_flag("--quiet", quiet, "do not echo the debug log");
     bool walk = false;
     long walkFrames = 4000;
-    CLI::Option* walkFlag = app.add_flag("--walk", walk, "headless, without a script: a random walk through the game (the soak)");
+    CLI::Option* walkFlag =
+        app.add_flag("--walk", walk, "headless, without a script: a random walk through the game (the soak)");
     app.add_option("--walk-frames", walkFrames, "with --walk: how many frames the walk lasts (default 4000)")
         ->check(CLI::Range(1L, 5184000L))
         ->needs(walkFlag);
@@ -87,8 +89,11 @@ int main(int argc, char** argv) {
     app.add_option("--balance", balanceLevel, "headless: play both stands of this cannon level many times, CSV out")
         ->check(CLI::Range(1, 30));
     app.add_option("--runs", balanceRuns, "with --balance: runs per stand")->check(CLI::Range(1, 100000));
-    app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")->check(CLI::Range(0.f, 500.f));
-    walkFlag->needs(app.get_option("--headless"))->excludes(app.get_option("--script"))->excludes(app.get_option("--balance"));
+    app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")
+        ->check(CLI::Range(0.f, 500.f));
+    walkFlag->needs(app.get_option("--headless"))
+        ->excludes(app.get_option("--script"))
+        ->excludes(app.get_option("--balance"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

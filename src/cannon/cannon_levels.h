@@ -44,12 +44,12 @@ struct CannonLevels {
 
     int force = 0;
     glm::vec3 muzzle{0.f}, muzzle2{0.f};
-    std::vector<NamedColor> cannonMaterials;  // by "canonTex", 20
-    std::vector<NamedColor> ballMaterials;    // 7
-    std::vector<Backdrop> backdrops;          // 7
-    std::vector<int> BallsPerLevel, BallsForBossess;          // 30 each, index level - 1
-    std::vector<int> TargetPerLevel, LevelCompleteScore;      // 60 each, index 2 (level - 1) + stage
-    std::vector<StandDef> stands;                              // 60, same index
+    std::vector<NamedColor> cannonMaterials;              // by "canonTex", 20
+    std::vector<NamedColor> ballMaterials;                // 7
+    std::vector<Backdrop> backdrops;                      // 7
+    std::vector<int> BallsPerLevel, BallsForBossess;      // 30 each, index level - 1
+    std::vector<int> TargetPerLevel, LevelCompleteScore;  // 60 each, index 2 (level - 1) + stage
+    std::vector<StandDef> stands;                         // 60, same index
 
     const StandDef& stand(int level, int stage) const { return stands[static_cast<size_t>(2 * (level - 1) + stage)]; }
 

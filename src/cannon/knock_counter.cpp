@@ -83,7 +83,8 @@ void KnockCounter::onTriggerExit(Collider& other) {
 }
 
 // The stage test of one counted target.
-void KnockCounter::KnockCounterCalculator(int targetPerLevel, int targetPerLevelBoss, int lvlCmpScore, int lvlCompBoss) {
+void KnockCounter::KnockCounterCalculator(int targetPerLevel, int targetPerLevelBoss, int lvlCmpScore,
+                                          int lvlCompBoss) {
     int level = Prefs::getInt(keys::Level);
     if (level >= 20) TouchScreenTest::isShowADs = true;  // every counted target, both stands
     if (levelCounter == 0) {

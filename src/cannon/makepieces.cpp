@@ -11,8 +11,10 @@ void Makepieces::onCollisionEnter(const Collision& collision) {
     Transform& at = pos ? pos->transform : gameObject()->transform;
     glm::vec3 p = at.position();
     glm::quat r = at.rotation();
-    if (GameObject* broken = instantiate(*gameObject()->scene(), pieces, p, r)) broken->transform.setPosition(p);
-    else Log::warnOnce("makepieces." + gameObject()->path(), gameObject()->path() + ": no broken form to show");
+    if (GameObject* broken = instantiate(*gameObject()->scene(), pieces, p, r))
+        broken->transform.setPosition(p);
+    else
+        Log::warnOnce("makepieces." + gameObject()->path(), gameObject()->path() + ": no broken form to show");
     gameObject()->setActive(false);
 }
 

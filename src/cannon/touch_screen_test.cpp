@@ -44,9 +44,16 @@ void setActive(const Ref<GameObject>& g, bool on) {
 // Backdrop of the levels that have their own; 0 for "drawn at random".
 int fixedBackdrop(int level) {
     switch (level) {
-        case 2: case 5: case 10: case 17: case 19: return 4;
-        case 3: case 8: case 15: return 3;
-        case 4: case 9: return 5;
+        case 2:
+        case 5:
+        case 10:
+        case 17:
+        case 19: return 4;
+        case 3:
+        case 8:
+        case 15: return 3;
+        case 4:
+        case 9: return 5;
         case 14: return 1;
         case 11: return 6;
         default: return 0;
@@ -58,11 +65,18 @@ int TouchScreenTest::level() const { return Prefs::getInt(keys::Level); }
 
 float TouchScreenTest::firstStageTime(int level) {
     switch (level) {
-        case 4: case 6: return 40.f;
+        case 4:
+        case 6: return 40.f;
         case 14: return 25.f;
         case 15: return 45.f;
-        case 16: case 20: return 35.f;
-        case 17: case 18: case 24: case 28: case 29: case 30: return 50.f;
+        case 16:
+        case 20: return 35.f;
+        case 17:
+        case 18:
+        case 24:
+        case 28:
+        case 29:
+        case 30: return 50.f;
         case 22: return 90.f;
         default: return 27.f;
     }
@@ -79,8 +93,8 @@ bool TouchScreenTest::yawForTouch(float x, int w, float& yaw) {
 
 void TouchScreenTest::showOnly(std::vector<Ref<GameObject>>& objects, int entry, const char* what) {
     if (entry < 0 || entry >= static_cast<int>(objects.size()) || !objects[static_cast<size_t>(entry)]) {
-        Log::warnOnce(std::string("cannon.") + what, std::string("CanonShooting: no ") + what + " entry " +
-                                                         std::to_string(entry) + "; nothing shown");
+        Log::warnOnce(std::string("cannon.") + what,
+                      std::string("CanonShooting: no ") + what + " entry " + std::to_string(entry) + "; nothing shown");
         return;
     }
     objects[static_cast<size_t>(entry)]->setActive(true);
@@ -115,7 +129,8 @@ void TouchScreenTest::start() {
     if (tex >= 0 && tex < static_cast<int>(CanonMaterials.size())) {
         for (auto& part : CanonPartsTextures)
             if (part)
-                if (auto* r = part->getComponentInChildren<MeshRenderer>(true)) r->color = CanonMaterials[static_cast<size_t>(tex)];
+                if (auto* r = part->getComponentInChildren<MeshRenderer>(true))
+                    r->color = CanonMaterials[static_cast<size_t>(tex)];
     } else {
         Log::warning("canonTex " + std::to_string(tex) + " names no cannon; the cannon keeps its own look");
     }
@@ -294,8 +309,10 @@ void TouchScreenTest::NextLevelLoad() {
         ballsPerLevel = i < BallsForBossess.size() ? BallsForBossess[i] : 0;
         switch (n) {
             case 6: perLevelTimer = 40.f; break;
-            case 13: case 15: perLevelTimer = 60.f; break;
-            case 22: case 24:
+            case 13:
+            case 15: perLevelTimer = 60.f; break;
+            case 22:
+            case 24:
                 isExtraBall = true;
                 setActive(extraBallText, true);
                 break;
@@ -557,13 +574,26 @@ Routine TouchScreenTest::LoadingScreen(std::string level) {
 void TouchScreenTest::FireBallTexture() {
     int entry = -1;
     switch (Prefs::getInt(keys::canonTex)) {
-        case 1: case 9: case 17: case 18: entry = 1; break;
-        case 2: case 8: case 10: case 16: case 19: entry = 2; break;
-        case 4: case 15: entry = 3; break;
+        case 1:
+        case 9:
+        case 17:
+        case 18: entry = 1; break;
+        case 2:
+        case 8:
+        case 10:
+        case 16:
+        case 19: entry = 2; break;
+        case 4:
+        case 15: entry = 3; break;
         case 6: entry = 4; break;
         case 12: entry = 5; break;
         case 13: entry = 6; break;
-        case 0: case 3: case 5: case 7: case 11: case 14: entry = 0; break;
+        case 0:
+        case 3:
+        case 5:
+        case 7:
+        case 11:
+        case 14: entry = 0; break;
         default: return;  // another cannon number leaves the ball as it is
     }
     if (entry >= static_cast<int>(BallMaterial.size())) {

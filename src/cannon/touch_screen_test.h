@@ -33,8 +33,8 @@ public:
     }
 
     static Ref<TouchScreenTest> Instance;
-    static int index;        // which fireBall entry is fired; IndexProvider writes it
-    static bool isShowADs;   // an interstitial is due at the next ADsOnOddLevels
+    static int index;       // which fireBall entry is fired; IndexProvider writes it
+    static bool isShowADs;  // an interstitial is due at the next ADsOnOddLevels
 
     // Scene references and values.
     Ref<Camera> camera;
@@ -154,8 +154,8 @@ private:
     void showOnly(std::vector<Ref<GameObject>>& objects, int entry, const char* what);
     GameObject* spawnBall(const GameObject* muzzle, const glm::vec3& impulse);
 
-    Ray ray_;                           // the touch being fired
-    std::map<int, Color> ballLook_;     // FireBallTexture's material per ball template
+    Ray ray_;                        // the touch being fired
+    std::map<int, Color> ballLook_;  // FireBallTexture's material per ball template
 };
 
 }  // namespace rs

@@ -43,7 +43,8 @@ void skyFrom(glm::vec3 sky, Atmosphere& air) {
 int CannonSceneLook::selectedFinish() {
     int tex = Prefs::getInt(keys::canonTex);
     if (tex >= 0 && tex < kCannonFinishes) return tex;
-    Log::warnOnce("client-canonTex", "stored canonTex " + std::to_string(tex) + " names no cannon finish; finish 0 is drawn");
+    Log::warnOnce("client-canonTex",
+                  "stored canonTex " + std::to_string(tex) + " names no cannon finish; finish 0 is drawn");
     return 0;
 }
 
@@ -69,21 +70,24 @@ bool CannonSceneLook::add(const GameObject* g, const MeshRenderer& mr, const glm
         // Cast metal: the game's colour with the metal detail, and a glint where the sun catches it.
         float r = mr.size.x;
         glm::mat4 m = glm::scale(world, glm::vec3(r));
-        (alpha < 0.999f ? out.transparent : out.opaque).push_back({MeshShape::Sphere, m, toVec(mr.color), 1.f, Surface::Metal});
+        (alpha < 0.999f ? out.transparent : out.opaque)
+            .push_back({MeshShape::Sphere, m, toVec(mr.color), 1.f, Surface::Metal});
         glm::vec3 centre(world[3]);
         glm::vec3 toEye = out.eye - centre;
         if (glm::length(toEye) > 1e-3f) {
             glm::vec3 h = glm::normalize(out.atmosphere.sun + glm::normalize(toEye));
             glm::mat4 glint = glm::scale(glm::translate(glm::mat4(1.f), centre + h * (r * 0.86f)), glm::vec3(r * 0.2f));
             glm::vec4 c(glm::mix(glm::vec3(toVec(mr.color)), glm::vec3(1.f), 0.8f), alpha);
-            (alpha < 0.999f ? out.transparent : out.opaque).push_back({MeshShape::Sphere, glint, c, 1.f, Surface::Plain, true});
+            (alpha < 0.999f ? out.transparent : out.opaque)
+                .push_back({MeshShape::Sphere, glint, c, 1.f, Surface::Plain, true});
         }
         return true;
     }
     if (parent && parent->name == "Backdrops") {
         glm::vec4 ground(0.3f, 0.5f, 0.25f, 1.f);
         for (Transform* c : g->transform.children())
-            if (const MeshRenderer* hills = c->gameObject()->getComponent<MeshRenderer>(); hills && c->gameObject()->name == "Hills")
+            if (const MeshRenderer* hills = c->gameObject()->getComponent<MeshRenderer>();
+                hills && c->gameObject()->name == "Hills")
                 ground = toVec(hills->color);
         glm::vec3 sky(toVec(mr.color));
         skyFrom(sky, out.atmosphere);
@@ -96,7 +100,8 @@ bool CannonSceneLook::add(const GameObject* g, const MeshRenderer& mr, const glm
     }
     if (g->name == "Hills" && parent && parent->parent() && parent->parent()->name == "Backdrops") return true;
     StandPiece kind;
-    if (mr.shape == MeshShape::Box && standPieceOf(g->name, parent ? std::string_view(parent->name) : std::string_view(), kind)) {
+    if (mr.shape == MeshShape::Box &&
+        standPieceOf(g->name, parent ? std::string_view(parent->name) : std::string_view(), kind)) {
         addParts(standPieceModel(kind), glm::scale(world, mr.size), alpha, glm::vec4(1.f), out);
         return true;
     }
@@ -132,7 +137,8 @@ void CannonSceneLook::addCannon(DrawList& out) const {
     glm::vec3 forward = glm::normalize(glm::vec3(barrel * glm::vec4(0.f, 0.f, 1.f, 0.f)));
     if (shot < kFlashSeconds) {
         float k = 1.f - shot / kFlashSeconds;
-        glm::mat4 flash = glm::scale(glm::translate(glm::mat4(1.f), muzzle + forward * 0.25f), glm::vec3(0.2f + 0.25f * k));
+        glm::mat4 flash =
+            glm::scale(glm::translate(glm::mat4(1.f), muzzle + forward * 0.25f), glm::vec3(0.2f + 0.25f * k));
         out.opaque.push_back({MeshShape::Sphere, flash, {1.f, 0.8f, 0.4f, 1.f}, 1.f, Surface::Plain, true});
         out.lights.push_back({muzzle + forward * 0.4f, {1.f, 0.7f, 0.35f}, 3.f * k, 9.f});
     }
@@ -141,9 +147,17 @@ void CannonSceneLook::addCannon(DrawList& out) const {
     float u = shot / kSmokeSeconds;
     for (int i = 0; i < 3; ++i) {
         float fi = static_cast<float>(i);
-        glm::vec3 p = muzzle + forward * (0.3f + (0.8f + 0.5f * fi) * std::sqrt(u)) + glm::vec3(0.f, 0.5f * u * (1.f + fi * 0.3f), 0.f);
+        glm::vec3 p = muzzle + forward * (0.3f + (0.8f + 0.5f * fi) * std::sqrt(u)) +
+                      glm::vec3(0.f, 0.5f * u * (1.f + fi * 0.3f), 0.f);
         glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.f), p), glm::vec3(0.12f + 0.3f * u + 0.04f * fi));
-        out.transparent.push_back({MeshShape::Sphere, m, {0.82f, 0.8f, 0.76f, 0.4f * (1.f - u) * (1.f - u)}, 1.f, Surface::Plain, true, -1, false});
+        out.transparent.push_back({MeshShape::Sphere,
+                                   m,
+                                   {0.82f, 0.8f, 0.76f, 0.4f * (1.f - u) * (1.f - u)},
+                                   1.f,
+                                   Surface::Plain,
+                                   true,
+                                   -1,
+                                   false});
     }
 }
 

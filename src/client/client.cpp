@@ -201,8 +201,8 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     auto create = [&] {
-        return SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 160),
-                                std::max(options.height, 90), flags);
+        return SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(options.width, 160), std::max(options.height, 90), flags);
     };
     m.window = create();
     if (!m.window) {
@@ -234,7 +234,8 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     m.renderer->setWorldScale(scale);
     if (softwareRasteriser(glRenderer ? glRenderer : "")) m.renderer->setFlushEvery(kSoftwareFlushDraws);
     if (m.renderer->worldScale() < 1.f)
-        Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) + " of the window's size" +
+        Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) +
+                  " of the window's size" +
                   (options.renderScale > 0.f ? "" : " (a software rasteriser; --render-scale 1 for full size)"));
     m.builder.modelPictures = m.renderer->modelPictures();
     m.text = std::make_unique<client::TextCache>(kFontPath);
@@ -281,7 +282,8 @@ bool Client::pollInput() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && overlayTakes(m.window, e.button.x, e.button.y))
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+                    overlayTakes(m.window, e.button.x, e.button.y))
                     break;
                 m.input.mouseButton(buttonFor(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
@@ -309,7 +311,8 @@ void Client::render(Engine& engine) {
     if (!m.windowDepth) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, m.fboWidth, m.fboHeight, 0, 0, m.fboWidth, m.fboHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, m.fboWidth, m.fboHeight, 0, 0, m.fboWidth, m.fboHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m.window);
@@ -343,7 +346,9 @@ bool softwareRasteriser(const std::string& glRenderer) {
     return false;
 }
 
-float autoRenderScale(const std::string& glRenderer) { return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f; }
+float autoRenderScale(const std::string& glRenderer) {
+    return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f;
+}
 
 void runRealTime(Client& client, Engine& engine, double maxSeconds) {
     engine.inputHook = [&client] { client.pollInput(); };

@@ -57,14 +57,22 @@ struct Decoration {
 
 bool decalFor(const std::string& kind, Decoration& d) {
     if (kind == "nodecal") return false;  // the surface keeps no mark
-    if (kind == "concrete") d = {{0.22f, 0.21f, 0.2f}, 1.f, 0.045f};
-    else if (kind == "wood") d = {{0.2f, 0.11f, 0.05f}, 1.f, 0.04f};
-    else if (kind == "metal") d = {{0.28f, 0.3f, 0.34f}, 1.f, 0.035f};
-    else if (kind == "blood") d = {{0.45f, 0.02f, 0.02f}, 0.9f, 0.08f};
-    else if (kind == "water") d = {{0.75f, 0.85f, 1.f}, 0.6f, 0.12f};
-    else if (kind == "glass") d = {{0.9f, 0.95f, 1.f}, 0.7f, 0.05f};
-    else if (kind == "explosion") d = {{0.05f, 0.04f, 0.03f}, 0.6f, 1.2f};  // a scorch
-    else d = {{0.04f, 0.04f, 0.04f}, 1.f, 0.03f};  // "normal", "melee" and the rest: a hole
+    if (kind == "concrete")
+        d = {{0.22f, 0.21f, 0.2f}, 1.f, 0.045f};
+    else if (kind == "wood")
+        d = {{0.2f, 0.11f, 0.05f}, 1.f, 0.04f};
+    else if (kind == "metal")
+        d = {{0.28f, 0.3f, 0.34f}, 1.f, 0.035f};
+    else if (kind == "blood")
+        d = {{0.45f, 0.02f, 0.02f}, 0.9f, 0.08f};
+    else if (kind == "water")
+        d = {{0.75f, 0.85f, 1.f}, 0.6f, 0.12f};
+    else if (kind == "glass")
+        d = {{0.9f, 0.95f, 1.f}, 0.7f, 0.05f};
+    else if (kind == "explosion")
+        d = {{0.05f, 0.04f, 0.03f}, 0.6f, 1.2f};  // a scorch
+    else
+        d = {{0.04f, 0.04f, 0.04f}, 1.f, 0.03f};  // "normal", "melee" and the rest: a hole
     return true;
 }
 
@@ -227,12 +235,15 @@ void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, d
     std::erase_if(guns_, [](const auto& kv) { return !kv.second.seen; });
 }
 
-bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::vec2 size, std::vector<UiDraw>& out) const {
+bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::vec2 size,
+                                  std::vector<UiDraw>& out) const {
     const GameObject* parent = g->parent();
     if (g->name == "HUD" && aim_.gun) {
         // Under every HUD piece, over the view.
-        if (aim_.scoped) drawScope(out);
-        else drawCrosshair({960.f, 540.f}, 1.f - aim_.raised, aim_.kick, out);
+        if (aim_.scoped)
+            drawScope(out);
+        else
+            drawCrosshair({960.f, 540.f}, 1.f - aim_.raised, aim_.kick, out);
         return false;
     }
     if (!parent || parent->name != "HUD") return false;
@@ -252,7 +263,8 @@ bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::ve
     if (g->name == "AutoFireDial" || g->name == "WatchDial" || g->name == "TimerPin" || g->name == "AutoFireSlider")
         return true;
     if (g->name == "HealthText") {
-        if (Text* t = g->getComponent<Text>()) drawHealthBar(centre, std::strtof(t->text.c_str(), nullptr) / 100.f, out);
+        if (Text* t = g->getComponent<Text>())
+            drawHealthBar(centre, std::strtof(t->text.c_str(), nullptr) / 100.f, out);
         return false;
     }
     return false;
@@ -395,9 +407,12 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         SpriteLook sl = spriteLook(img->sprite);
         glm::vec4 c = toVec(img->color) * sl.tint;
         ButtonState state = ButtonState::Plain;
-        if (button && !button->interactable) state = ButtonState::Locked;
-        else if (button && button == pressed_) state = ButtonState::Pressed;
-        else if (button && button == hovered_) state = ButtonState::Hovered;
+        if (button && !button->interactable)
+            state = ButtonState::Locked;
+        else if (button && button == pressed_)
+            state = ButtonState::Pressed;
+        else if (button && button == hovered_)
+            state = ButtonState::Hovered;
         bool dial = img->filled && std::abs(size.x - size.y) < 1.f;
         size_t imageFirst = out.size();
         bool drawn = false;
@@ -421,12 +436,14 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
             }
             if (!drawn) {
                 if (img->filled) out.resize(imageFirst);
-                Log::warnOnce("sprite:" + img->sprite, "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");
+                Log::warnOnce("sprite:" + img->sprite,
+                              "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");
             } else if (img->filled) {
                 // A filled picture shows its share from the left.
                 float f = std::clamp(img->fillAmount, 0.f, 1.f);
                 glm::vec2 lo = centre - size * 0.5f;
-                for (size_t i = imageFirst + 1; i < out.size(); ++i) clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
+                for (size_t i = imageFirst + 1; i < out.size(); ++i)
+                    clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
                 if (f <= 0.f) out.resize(imageFirst + 1);
             }
         }
@@ -474,7 +491,8 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
             push(d);
         }
         for (size_t i = imageFirst; i < out.size(); ++i) out[i].color = finish(stateColour(out[i].color, state));
-        if (state == ButtonState::Locked && img->sprite != "btn_locked" && img->sprite != "lock" && out.size() > imageFirst)
+        if (state == ButtonState::Locked && img->sprite != "btn_locked" && img->sprite != "lock" &&
+            out.size() > imageFirst)
             drawLockBadge(centre, size, {1.f, 1.f, 1.f, look.alpha}, out);
     }
     if (RawImage* raw = g->getComponent<RawImage>(); raw && raw->enabled()) {
@@ -585,7 +603,7 @@ void DrawListBuilder::addMeshes(const GameObject* g, const MeshRenderer& mr, boo
     float dissolve = 1.f;
     if (auto it = mr.materialFloats.find(kDissolveParam); it != mr.materialFloats.end() && std::isfinite(it->second))
         dissolve = std::clamp(it->second, -1.f, 1.f);
-    if (dissolve <= -1.f) return;  // dissolved away
+    if (dissolve <= -1.f) return;            // dissolved away
     if (underCamera && aim_.scoped) return;  // the scope's view has no gun in it
     if (underCamera && aim_.gun && aim_.gun == g->getComponent<Gun>()) {
         addGunModel(g, out);
@@ -619,17 +637,19 @@ void DrawListBuilder::addGunModel(const GameObject* g, DrawList& out) const {
     const GameObject* holder = g->parent();
     glm::mat4 base = holder ? holder->transform.localToWorld() : glm::mat4(1.f);
     // Aimed, the gun comes in under the eye; a shot throws it back and up; a reload dips and rolls it.
-    static const glm::vec3 aimed[kGunModels] = {{0.f, -0.085f, 0.3f}, {0.f, -0.075f, 0.28f}, {0.f, -0.08f, 0.3f},
-                                                {0.f, -0.085f, 0.3f}};
+    static const glm::vec3 aimed[kGunModels] = {
+        {0.f, -0.085f, 0.3f}, {0.f, -0.075f, 0.28f}, {0.f, -0.08f, 0.3f}, {0.f, -0.085f, 0.3f}};
     int model = std::clamp(aim_.model, 0, kGunModels - 1);
     float r = aim_.raised * aim_.raised * (3.f - 2.f * aim_.raised), k = aim_.kick * aim_.kick;
     glm::vec3 at = glm::mix(g->transform.localPosition, aimed[model], r);
     at += glm::vec3(0.f, 0.015f * k - 0.12f * aim_.reload, -0.06f * k);
     glm::mat4 pose = glm::translate(base, at);
     pose = glm::rotate(pose, glm::radians(-4.f * (1.f - r)), glm::vec3(0.f, 1.f, 0.f));  // toed in at the hip
-    pose = glm::rotate(pose, glm::radians(-(model == 0 ? 14.f : 8.f) * k + 25.f * aim_.reload), glm::vec3(1.f, 0.f, 0.f));
+    pose =
+        glm::rotate(pose, glm::radians(-(model == 0 ? 14.f : 8.f) * k + 25.f * aim_.reload), glm::vec3(1.f, 0.f, 0.f));
     pose = glm::rotate(pose, glm::radians(35.f * aim_.reload), glm::vec3(0.f, 0.f, 1.f));
-    for (const ModelPart& p : gunModel(model)) out.viewModel.push_back({p.shape, pose * p.local, p.color, 1.f, p.surface});
+    for (const ModelPart& p : gunModel(model))
+        out.viewModel.push_back({p.shape, pose * p.local, p.color, 1.f, p.surface});
     if (aim_.kick < 0.6f) return;
     // The flash: a hot core and a crossed burst, turned a little each shot, and a light on the room.
     glm::vec3 muzzle = gunMuzzle(model);
@@ -642,8 +662,8 @@ void DrawListBuilder::addGunModel(const GameObject* g, DrawList& out) const {
     out.viewModel.push_back(core);
     for (float turn : {0.f, 90.f}) {
         glm::mat4 petal = glm::rotate(m, glm::radians(turn), glm::vec3(0.f, 0.f, 1.f));
-        out.viewModel.push_back({MeshShape::Box, glm::scale(petal, glm::vec3(size, size * 0.12f, size * 1.4f)), flame, 1.f,
-                                 Surface::Plain, true});
+        out.viewModel.push_back({MeshShape::Box, glm::scale(petal, glm::vec3(size, size * 0.12f, size * 1.4f)), flame,
+                                 1.f, Surface::Plain, true});
     }
     out.lights.push_back({glm::vec3(pose * glm::vec4(muzzle, 1.f)), {1.f, 0.7f, 0.35f}, 2.5f * aim_.kick, 7.f});
 }
@@ -685,7 +705,8 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
             if (MeshRenderer* mr = g->getComponent<MeshRenderer>(); mr && mr->enabled())
                 addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), now, out);
             if (Light* l = g->getComponent<Light>(); l && l->enabled() && l->intensity > 0.f && l->range > 0.f)
-                out.lights.push_back({g->transform.position(), {l->color.r, l->color.g, l->color.b}, l->intensity, l->range});
+                out.lights.push_back(
+                    {g->transform.position(), {l->color.r, l->color.g, l->color.b}, l->intensity, l->range});
             if (Effect* fx = g->getComponent<Effect>(); fx && fx->enabled()) {
                 DecalState& st = decals_[fx];
                 if (st.ref.get() != fx) {
@@ -695,15 +716,19 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                 st.seen = true;
                 float age = static_cast<float>(now - st.born);
                 glm::vec3 at = g->transform.position();
-                uint32_t seed = static_cast<uint32_t>(std::lround(at.x * 131.f + at.y * 977.f + at.z * 3571.f) * 2654435761u);
-                if (fx->kind == "explosion") addExplosion(at, age, seed, out);
-                else addImpactPuff(g->transform.localToWorld(), fx->kind, age, seed, out);
+                uint32_t seed =
+                    static_cast<uint32_t>(std::lround(at.x * 131.f + at.y * 977.f + at.z * 3571.f) * 2654435761u);
+                if (fx->kind == "explosion")
+                    addExplosion(at, age, seed, out);
+                else
+                    addImpactPuff(g->transform.localToWorld(), fx->kind, age, seed, out);
                 Decoration d;
                 if (decalFor(fx->kind, d)) {
                     float alpha = fx->lifetime > 0.f ? std::clamp((fx->lifetime - age) / kDecalFade, 0.f, 1.f) : 1.f;
                     // Lifted off the surface along its normal (the effect's local y).
                     glm::mat4 m = glm::translate(g->transform.localToWorld(), glm::vec3(0.f, 0.01f, 0.f));
-                    out.decals.push_back({glm::scale(m, glm::vec3(d.radius, 1.f, d.radius)), {d.color, d.alpha * alpha}});
+                    out.decals.push_back(
+                        {glm::scale(m, glm::vec3(d.radius, 1.f, d.radius)), {d.color, d.alpha * alpha}});
                 }
             }
             if (g->getComponent<RectTransform>() || g->getComponent<StarEffect>()) {
@@ -733,7 +758,8 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
         out.lights.resize(kMaxLights);
     }
     if (!sorted)
-        std::stable_sort(uiGroups.begin(), uiGroups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(uiGroups.begin(), uiGroups.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, items] : uiGroups)
         for (auto& d : items) out.ui.push_back(std::move(d));
 }

@@ -61,10 +61,10 @@ struct UiDraw {
     glm::vec2 center{0.f};  // reference pixels, origin bottom left
     glm::vec2 size{0.f};
     glm::vec4 color{1.f};
-    float fill = 1.f;      // Pie: the share of the turn, clockwise from twelve o'clock
-    std::string text;       // Text; Picture: the picture's texture name
-    float fontSize = 36.f;  // Text: reference pixels, as laid out
-    float scale = 1.f;      // Text: drawn this much larger (animations), without a new font size
+    float fill = 1.f;               // Pie: the share of the turn, clockwise from twelve o'clock
+    std::string text;               // Text; Picture: the picture's texture name
+    float fontSize = 36.f;          // Text: reference pixels, as laid out
+    float scale = 1.f;              // Text: drawn this much larger (animations), without a new font size
     std::vector<glm::vec2> points;  // Poly: a convex outline, reference pixels
     float radius = 0.f;             // Rect: rounded corners of this radius (reference pixels)
     // Drawn only inside this rectangle (lower-left, upper-right corners) when set: a scrolling
@@ -104,9 +104,9 @@ glm::mat4 viewFromPose(glm::vec3 position, const glm::quat& rotation);
 
 // Sprites are named shapes and colours (no textures): what a sprite name draws as.
 struct SpriteLook {
-    bool round = false;     // a disc rather than a rectangle
-    glm::vec4 tint{1.f};    // multiplies the image colour
-    std::string digits;     // "digit_N": draws N as text instead
+    bool round = false;   // a disc rather than a rectangle
+    glm::vec4 tint{1.f};  // multiplies the image colour
+    std::string digits;   // "digit_N": draws N as text instead
 };
 SpriteLook spriteLook(const std::string& sprite);
 
@@ -115,12 +115,12 @@ public:
     // `now` is real time in seconds (animations run while the game is paused).
     void build(SceneManager& scenes, double now, DrawList& out);
 
-    static constexpr float kPopSeconds = 0.5f;     // badge pop and slot flash
-    static constexpr float kBadgeSeconds = 1.5f;   // how long a hit badge stays up
-    static constexpr float kStarStagger = 0.2f;    // between the stars' pop-ins
-    static constexpr float kDecalFade = 1.f;       // last seconds of an impact mark
-    static constexpr float kWobbleSeconds = 0.7f;  // a stand shaking after "Hit"
-    static constexpr float kWobbleDegrees = 9.f;   // its first swing
+    static constexpr float kPopSeconds = 0.5f;      // badge pop and slot flash
+    static constexpr float kBadgeSeconds = 1.5f;    // how long a hit badge stays up
+    static constexpr float kStarStagger = 0.2f;     // between the stars' pop-ins
+    static constexpr float kDecalFade = 1.f;        // last seconds of an impact mark
+    static constexpr float kWobbleSeconds = 0.7f;   // a stand shaking after "Hit"
+    static constexpr float kWobbleDegrees = 9.f;    // its first swing
     static constexpr float kRecoilSeconds = 0.35f;  // the cannon kicked back by "FireInTheHole"
     static constexpr float kRecoilMetres = 0.3f;
     static constexpr float kSlideSeconds = 0.25f;  // a panel sliding and growing in as it opens
@@ -134,9 +134,9 @@ public:
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;
 
-    static constexpr float kAimSeconds = 0.15f;    // the gun rising to the eye
-    static constexpr float kKickSeconds = 0.18f;   // recoil and muzzle flash after a shot
-    static constexpr float kScopeZoom = 4.f;       // the sniper's scope narrows the view this much
+    static constexpr float kAimSeconds = 0.15f;   // the gun rising to the eye
+    static constexpr float kKickSeconds = 0.18f;  // recoil and muzzle flash after a shot
+    static constexpr float kScopeZoom = 4.f;      // the sniper's scope narrows the view this much
 
     // The gun in hand as drawn this frame (none outside the level scenes).
     struct Aim {

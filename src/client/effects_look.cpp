@@ -56,8 +56,10 @@ void addExplosion(glm::vec3 at, float age, uint32_t seed, DrawList& out) {
     // The flash: a ball of fire swelling for a quarter second, and its light.
     if (age < 0.35f) {
         float t = age / 0.35f;
-        glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.f), at + glm::vec3(0.f, 0.5f, 0.f)), glm::vec3(0.6f + 2.4f * t));
-        out.transparent.push_back({MeshShape::Sphere, m, {1.f, 0.75f - 0.4f * t, 0.25f, 0.9f * (1.f - t)}, 1.f, Surface::Plain, true});
+        glm::mat4 m =
+            glm::scale(glm::translate(glm::mat4(1.f), at + glm::vec3(0.f, 0.5f, 0.f)), glm::vec3(0.6f + 2.4f * t));
+        out.transparent.push_back(
+            {MeshShape::Sphere, m, {1.f, 0.75f - 0.4f * t, 0.25f, 0.9f * (1.f - t)}, 1.f, Surface::Plain, true});
         out.lights.push_back({at + glm::vec3(0.f, 1.f, 0.f), {1.f, 0.6f, 0.25f}, 4.f * (1.f - t), 18.f});
     }
     // Smoke: grey balls rising and spreading, thinning out.
@@ -87,7 +89,8 @@ void addExplosion(glm::vec3 at, float age, uint32_t seed, DrawList& out) {
 
 void addConfetti(glm::vec2 centre, glm::vec2 size, float age, std::vector<UiDraw>& out) {
     if (age < 0.f || age >= kConfettiSeconds) return;
-    static const glm::vec3 colours[] = {{1.f, 0.3f, 0.3f}, {1.f, 0.85f, 0.2f}, {0.3f, 0.75f, 1.f}, {0.4f, 0.9f, 0.4f}, {0.9f, 0.45f, 1.f}};
+    static const glm::vec3 colours[] = {
+        {1.f, 0.3f, 0.3f}, {1.f, 0.85f, 0.2f}, {0.3f, 0.75f, 1.f}, {0.4f, 0.9f, 0.4f}, {0.9f, 0.45f, 1.f}};
     Dice dice{12345u};
     float fade = std::clamp((kConfettiSeconds - age) / 0.8f, 0.f, 1.f);
     for (int i = 0; i < 60; ++i) {

@@ -281,7 +281,8 @@ bool outside(const glm::mat4& clip, glm::vec3 centre, float radius) {
 }
 
 float worldRadius(const glm::mat4& m, float radius) {
-    return radius * std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    return radius *
+           std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
 uint64_t mixHash(uint64_t h, const void* data, size_t bytes) {
@@ -331,7 +332,8 @@ GlRenderer::Mesh GlRenderer::upload(const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glBindVertexArray(0);
@@ -346,8 +348,8 @@ GlRenderer::Mesh GlRenderer::upload(const ModelData& data) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ModelVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ModelVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
@@ -406,7 +408,8 @@ bool GlRenderer::init(std::string& error) {
     // it the border, at the far plane, leaves everything lit.
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
@@ -432,7 +435,8 @@ bool GlRenderer::init(std::string& error) {
     glGenTextures(1, &detailTex_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kDetailSize, kDetailSize, kDetailLayers, 0, GL_RED, GL_UNSIGNED_BYTE, detail.data());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, kDetailSize, kDetailSize, kDetailLayers, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 detail.data());
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -440,7 +444,6 @@ bool GlRenderer::init(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
-
 
     box_ = upload(unitBox());
     sphere_ = upload(unitSphere(24, 16));
@@ -472,7 +475,8 @@ bool GlRenderer::init(std::string& error) {
 }
 
 const GlRenderer::Mesh& GlRenderer::meshFor(const MeshDraw& d, bool coarse) const {
-    if (d.scenery >= 0 && static_cast<size_t>(d.scenery) < models_.size()) return models_[static_cast<size_t>(d.scenery)];
+    if (d.scenery >= 0 && static_cast<size_t>(d.scenery) < models_.size())
+        return models_[static_cast<size_t>(d.scenery)];
     switch (d.shape) {
         case MeshShape::Sphere: return coarse ? coarseSphere_ : sphere_;
         case MeshShape::Cylinder:
@@ -542,7 +546,8 @@ GlRenderer::MeshProgram& GlRenderer::useMesh(int variant, int lights) {
     std::string error;
     MeshProgram* found = buildMesh(variant, lights, error);
     if (!found) {
-        Log::warnOnce("client-mesh-variant", "a mesh shader variant failed to build (" + error + "); drawing with the plain one");
+        Log::warnOnce("client-mesh-variant",
+                      "a mesh shader variant failed to build (" + error + "); drawing with the plain one");
         found = buildMesh(variant & kUnlit ? kUnlit : kShadow, 0, error);
     }
     MeshProgram& p = *found;
@@ -604,7 +609,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         int axis = 0;
         for (int k = 0; k < 3; ++k)
             if (float l = glm::length(glm::vec3(d.model[k])); l > longest) longest = l, axis = k;
-        if (blend || d.scenery >= 0 || d.shape != MeshShape::Box || d.dissolve < 0.999f || longest <= kPieceMetres * 1.2f) {
+        if (blend || d.scenery >= 0 || d.shape != MeshShape::Box || d.dissolve < 0.999f ||
+            longest <= kPieceMetres * 1.2f) {
             pieces_.push_back(d);
             continue;
         }
@@ -629,7 +635,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
                 glm::vec3 local(0.f);
                 local[k] = side;
                 glm::vec3 n = normal * local, centre(d.model * glm::vec4(local, 1.f));
-                if (glm::dot(glm::normalize(n), frameValues_.sun) > kShadowedFace && glm::dot(frameValues_.eye - centre, n) > 0.f)
+                if (glm::dot(glm::normalize(n), frameValues_.sun) > kShadowedFace &&
+                    glm::dot(frameValues_.eye - centre, n) > 0.f)
                     return true;
             }
         return false;
@@ -637,7 +644,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     auto variantOf = [this, shadow, &needsShadow](const MeshDraw& d) {
         if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
         bool detail = d.surface != Surface::Plain || (d.scenery >= 0 && meshFor(d).detailed);
-        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0) | (detail ? kDetail : 0);
+        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0) |
+               (detail ? kDetail : 0);
     };
     order_.clear();
     depth_.resize(pieces_.size());
@@ -661,7 +669,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         chosen_[i] = cut ? cut : &meshFor(d, radius * pixelScale_ < kCoarsePixels * clip.w);
     }
     // Blended draws keep their order; the rest go near to far.
-    if (!blend) std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] < depth_[b]; });
+    if (!blend)
+        std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] < depth_[b]; });
     if (blend) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -669,7 +678,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     for (size_t i : order_) {
         const MeshDraw& d = pieces_[i];
         const Mesh& m = *chosen_[i];
-        MeshProgram& p = d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
+        MeshProgram& p = d.unlit ? useMesh(variant_[i], 0)
+                                 : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
         glm::mat4 mvp = viewProj * d.model;
         glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
@@ -696,7 +706,8 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
 }
 
 void GlRenderer::batchFor(unsigned texture, size_t vertices) {
-    bool same = !uiBatches_.empty() && uiBatches_.back().texture == texture && uiBatches_.back().clipped == clip_.clipped &&
+    bool same = !uiBatches_.empty() && uiBatches_.back().texture == texture &&
+                uiBatches_.back().clipped == clip_.clipped &&
                 (!clip_.clipped || (uiBatches_.back().lo == clip_.lo && uiBatches_.back().hi == clip_.hi));
     if (!same) uiBatches_.push_back({uiVertices_.size(), 0, texture, clip_.clipped, clip_.lo, clip_.hi});
     uiBatches_.back().count += vertices;
@@ -789,7 +800,8 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
                 if (!t) break;
                 glm::vec2 s = glm::vec2(static_cast<float>(t->width), static_cast<float>(t->height)) / pxPerRef;
                 // Too wide for its rectangle: shrink to fit, as a best-fit text does.
-                if (s.x > d.size.x / std::max(d.scale, 1e-3f) && s.x > 0.f) s *= d.size.x / std::max(d.scale, 1e-3f) / s.x;
+                if (s.x > d.size.x / std::max(d.scale, 1e-3f) && s.x > 0.f)
+                    s *= d.size.x / std::max(d.scale, 1e-3f) / s.x;
                 s *= d.scale;
                 float shadow = std::max(1.5f, d.fontSize * d.scale / 24.f);
                 quad(d.center + glm::vec2(shadow, -shadow), s, {0.f, 0.f, 0.f, 0.55f * d.color.a}, t->texture);
@@ -813,9 +825,12 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
     for (const UiBatch& b : uiBatches_) {
         if (b.clipped) {
             // Reference pixels to the target's pixels, inside the letterbox.
-            int x0 = vp.x + static_cast<int>(std::floor(b.lo.x * pxPerRef)), y0 = glY + static_cast<int>(std::floor(b.lo.y * pxPerRef));
-            int x1 = vp.x + static_cast<int>(std::ceil(b.hi.x * pxPerRef)), y1 = glY + static_cast<int>(std::ceil(b.hi.y * pxPerRef));
-            x0 = std::max(x0, vp.x), y0 = std::max(y0, glY), x1 = std::min(x1, vp.x + vp.w), y1 = std::min(y1, glY + vp.h);
+            int x0 = vp.x + static_cast<int>(std::floor(b.lo.x * pxPerRef)),
+                y0 = glY + static_cast<int>(std::floor(b.lo.y * pxPerRef));
+            int x1 = vp.x + static_cast<int>(std::ceil(b.hi.x * pxPerRef)),
+                y1 = glY + static_cast<int>(std::ceil(b.hi.y * pxPerRef));
+            x0 = std::max(x0, vp.x), y0 = std::max(y0, glY), x1 = std::min(x1, vp.x + vp.w),
+            y1 = std::min(y1, glY + vp.h);
             glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         } else {
             glScissor(vp.x, glY, vp.w, vp.h);
@@ -858,7 +873,7 @@ glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
         key = mixHash(key, &d.shape, sizeof d.shape);
         key = mixHash(key, &d.scenery, sizeof d.scenery);
     }
-    key |= 1;  // never the empty map's 0
+    key |= 1;                                 // never the empty map's 0
     if (key == shadowKey_) return shadowMat;  // nothing that casts has moved
     shadowKey_ = key;
 
@@ -991,14 +1006,12 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the view mirrors (see viewFromPose)
         const Atmosphere& air = list.atmosphere;
-        frameValues_ = {air.sun,
-                        air.sunColor,
-                        air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f),
-                        air.skyHorizon,
-                        list.eye,
-                        air.fogDensity,
-                        shadowMat};
-        lights_.assign(list.lights.begin(), list.lights.begin() + static_cast<long>(std::min(list.lights.size(), kMaxLights)));
+        frameValues_ = {
+            air.sun,        air.sunColor, air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f),
+            air.skyHorizon, list.eye,     air.fogDensity,
+            shadowMat};
+        lights_.assign(list.lights.begin(),
+                       list.lights.begin() + static_cast<long>(std::min(list.lights.size(), kMaxLights)));
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
         glActiveTexture(GL_TEXTURE2);

@@ -42,7 +42,7 @@ private:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0;
-        float radius = 0.f;  // of a sphere about the origin that holds it
+        float radius = 0.f;     // of a sphere about the origin that holds it
         bool detailed = false;  // some of it has a surface with a detail texture
     };
     // One build of the mesh shader; the variant bits leave out what a draw does not need.
@@ -52,7 +52,7 @@ private:
         int uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uDissolve = -1;
         int uLightPos = -1, uLightColor = -1, uLightReach = -1;
         int uLight = -1, uSunColor = -1, uSkyColor = -1, uFogColor = -1, uFogDensity = -1, uEye = -1, uShadowMat = -1;
-        unsigned frame = 0;      // the frame whose shared values it holds
+        unsigned frame = 0;       // the frame whose shared values it holds
         uint32_t lightSet = ~0u;  // which of the frame's lights it was last given
         bool failed = false;
     };
@@ -108,12 +108,13 @@ private:
     MeshProgram* bound_ = nullptr;
     FrameValues frameValues_;
     unsigned frame_ = 0;
-    std::vector<LightDraw> lights_;  // this frame's, at most kMaxLights
+    std::vector<LightDraw> lights_;     // this frame's, at most kMaxLights
     static constexpr int kUiKinds = 3;  // flat, text, picture
     unsigned uiProgram_[kUiKinds] = {};
     int uUiProj_[kUiKinds] = {-1, -1, -1};
     unsigned shadowProgram_ = 0, skyProgram_ = 0;
-    int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1, uSkySun_ = -1;
+    int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1,
+        uSkySun_ = -1;
     int uSkyClouds_ = -1;
     unsigned shadowFbo_ = 0, shadowTex_ = 0, detailTex_ = 0, emptyVao_ = 0;
     float worldScale_ = 1.f;
@@ -123,10 +124,10 @@ private:
     bool worldFailed_ = false;
     uint64_t shadowKey_ = 0;  // what the shadow map holds (0: nothing yet)
     Mesh box_, sphere_, cylinder_, coarseSphere_, coarseCylinder_, plane_, disc_;
-    std::vector<Mesh> models_;  // by SceneryModel
-    std::map<int, Mesh> cutBoxes_;  // by cells along x, y, z
+    std::vector<Mesh> models_;         // by SceneryModel
+    std::map<int, Mesh> cutBoxes_;     // by cells along x, y, z
     std::vector<const Mesh*> chosen_;  // per piece: the mesh it is drawn with
-    float pixelScale_ = 1.f;  // a world radius over the view depth, times this: pixels on the world's target
+    float pixelScale_ = 1.f;           // a world radius over the view depth, times this: pixels on the world's target
     std::vector<MeshDraw> pieces_;
     std::vector<size_t> order_;
     std::vector<int> variant_;

@@ -61,7 +61,8 @@ void drawCrosshair(glm::vec2 c, float spread, float kick, std::vector<UiDraw>& o
         float grow = col == shadow ? 2.f : 0.f;
         for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
             glm::vec2 mid = c + dir * (gap + kLen * 0.5f);
-            glm::vec2 size = dir.x != 0.f ? glm::vec2(kLen + grow, kWidth + grow) : glm::vec2(kWidth + grow, kLen + grow);
+            glm::vec2 size =
+                dir.x != 0.f ? glm::vec2(kLen + grow, kWidth + grow) : glm::vec2(kWidth + grow, kLen + grow);
             out.push_back(box(mid, size, col));
         }
         out.push_back(disc(c, 2.5f + grow * 0.5f, col == shadow ? shadow : glm::vec4(1.f, 0.3f, 0.2f, 1.f)));
@@ -79,9 +80,11 @@ void drawScope(std::vector<UiDraw>& out) {
     out.push_back(box(c, {2.f, 2.f * kWindow}, black));
     for (glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1)}) {
         glm::vec2 mid = c + dir * (kWindow * 0.5f + 120.f);
-        out.push_back(box(mid, dir.x != 0.f ? glm::vec2(kWindow - 240.f, 8.f) : glm::vec2(8.f, kWindow - 240.f), black));
+        out.push_back(
+            box(mid, dir.x != 0.f ? glm::vec2(kWindow - 240.f, 8.f) : glm::vec2(8.f, kWindow - 240.f), black));
     }
-    for (int i = 1; i <= 4; ++i) out.push_back(box(c - glm::vec2(0.f, 30.f * static_cast<float>(i)), {18.f, 2.f}, black));
+    for (int i = 1; i <= 4; ++i)
+        out.push_back(box(c - glm::vec2(0.f, 30.f * static_cast<float>(i)), {18.f, 2.f}, black));
     out.push_back(disc(c, 4.f, {0.95f, 0.1f, 0.08f, 1.f}));
 }
 
@@ -106,12 +109,14 @@ void drawHealthBar(glm::vec2 at, float share, std::vector<UiDraw>& out) {
     constexpr glm::vec2 kSize{220.f, 26.f};
     glm::vec2 c = at + glm::vec2(kSize.x * 0.5f + 50.f, 0.f);
     out.push_back(roundedRect(c, kSize + glm::vec2(8.f), 12.f, {0.f, 0.f, 0.f, 0.5f}));
-    glm::vec4 col = share > 0.5f ? glm::vec4(0.3f, 0.85f, 0.35f, 1.f)
-                                 : share > 0.25f ? glm::vec4(0.95f, 0.75f, 0.15f, 1.f) : glm::vec4(0.95f, 0.2f, 0.15f, 1.f);
+    glm::vec4 col = share > 0.5f    ? glm::vec4(0.3f, 0.85f, 0.35f, 1.f)
+                    : share > 0.25f ? glm::vec4(0.95f, 0.75f, 0.15f, 1.f)
+                                    : glm::vec4(0.95f, 0.2f, 0.15f, 1.f);
     if (share > 0.f) {
         glm::vec2 s(std::max(kSize.y, kSize.x * share), kSize.y);
         out.push_back(roundedRect({c.x - kSize.x * 0.5f + s.x * 0.5f, c.y}, s, 10.f, col));
-        out.push_back(roundedRect({c.x - kSize.x * 0.5f + s.x * 0.5f, c.y + 5.f}, {s.x - 10.f, 6.f}, 3.f, {1.f, 1.f, 1.f, 0.3f}));
+        out.push_back(
+            roundedRect({c.x - kSize.x * 0.5f + s.x * 0.5f, c.y + 5.f}, {s.x - 10.f, 6.f}, 3.f, {1.f, 1.f, 1.f, 0.3f}));
     }
     // A cross: this bar is health.
     glm::vec2 plus = at - glm::vec2(60.f, 0.f);

@@ -20,7 +20,8 @@ LinkOpener::~LinkOpener() { reap(); }
 
 bool LinkOpener::acceptable(const std::string& url) {
     std::string lower(url.size(), '\0');
-    std::transform(url.begin(), url.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(url.begin(), url.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     // The web, and the app store's own scheme (the store links of the menu and the cross-promotion).
     bool known = false;
     for (const char* scheme : {"https://", "http://", "market://"}) known = known || lower.rfind(scheme, 0) == 0;
@@ -57,8 +58,7 @@ void LinkOpener::reap() {
 void LinkOpener::waitAll() {
     for (pid_t pid : running_) {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }
     running_.clear();
 }

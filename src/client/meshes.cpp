@@ -51,7 +51,8 @@ MeshData unitBox(glm::ivec3 cells) {
         uint32_t first = static_cast<uint32_t>(m.vertices.size());
         for (int j = 0; j <= nv; ++j)
             for (int i = 0; i <= nu; ++i) {
-                float a = static_cast<float>(i) / static_cast<float>(nu) - 0.5f, b = static_cast<float>(j) / static_cast<float>(nv) - 0.5f;
+                float a = static_cast<float>(i) / static_cast<float>(nu) - 0.5f,
+                      b = static_cast<float>(j) / static_cast<float>(nv) - 0.5f;
                 add(m, c + u * a + v * b, n);
             }
         auto at = [first, nu](int i, int j) { return first + static_cast<uint32_t>(j * (nu + 1) + i); };

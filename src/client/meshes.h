@@ -17,7 +17,7 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-MeshData unitBox();                         // full extents 1, centred
+MeshData unitBox();  // full extents 1, centred
 // The same box with each face cut into a grid, `cells` along each axis (each at least 1): light
 // worked out per vertex then follows a large surface closely enough.
 MeshData unitBox(glm::ivec3 cells);

@@ -13,9 +13,7 @@ namespace rs::client {
 
 namespace {
 
-bool under(const GameObject* g, const char* parent) {
-    return g->parent() && g->parent()->name == parent;
-}
+bool under(const GameObject* g, const char* parent) { return g->parent() && g->parent()->name == parent; }
 
 MeshDraw model(SceneryModel m, const glm::mat4& world, glm::vec4 color = glm::vec4(1.f)) {
     MeshDraw d;

@@ -25,14 +25,17 @@ public:
         return *this;
     }
     // A box of full extents `size` centred at `at`, turned `yaw` degrees about y.
-    Builder& box(glm::vec3 at, glm::vec3 size, glm::vec3 rgb, Surface s = Surface::Plain, float tint = 0.f, float yaw = 0.f) {
+    Builder& box(glm::vec3 at, glm::vec3 size, glm::vec3 rgb, Surface s = Surface::Plain, float tint = 0.f,
+                 float yaw = 0.f) {
         glm::mat4 m = glm::translate(glm::mat4(1.f), at);
         if (yaw != 0.f) m = glm::rotate(m, glm::radians(yaw), glm::vec3(0.f, 1.f, 0.f));
         return part(box_, glm::scale(m, size), rgb, s, tint);
     }
     // An upright round part: radius, height, centred at `at`.
-    Builder& post(glm::vec3 at, float radius, float height, glm::vec3 rgb, Surface s = Surface::Plain, float tint = 0.f) {
-        return part(cylinder_, glm::scale(glm::translate(glm::mat4(1.f), at), glm::vec3(radius, height, radius)), rgb, s, tint);
+    Builder& post(glm::vec3 at, float radius, float height, glm::vec3 rgb, Surface s = Surface::Plain,
+                  float tint = 0.f) {
+        return part(cylinder_, glm::scale(glm::translate(glm::mat4(1.f), at), glm::vec3(radius, height, radius)), rgb,
+                    s, tint);
     }
     // A sphere squashed to `radii`.
     Builder& blob(glm::vec3 at, glm::vec3 radii, glm::vec3 rgb, float tint = 0.f) {
@@ -81,9 +84,9 @@ ModelData hallBeams() {
 ModelData lamp() {
     Builder b;
     b.post({0.f, 0.14f, 0.f}, 0.008f, 0.12f, {0.1f, 0.1f, 0.1f});                      // cord
-    b.post({0.f, 0.07f, 0.f}, 0.07f, 0.05f, {0.2f, 0.3f, 0.22f}, Surface::Metal);        // cap
-    b.post({0.f, 0.02f, 0.f}, 0.18f, 0.06f, {0.2f, 0.3f, 0.22f}, Surface::Metal);        // shade, enamel green
-    b.post({0.f, -0.025f, 0.f}, 0.3f, 0.035f, {0.22f, 0.33f, 0.24f}, Surface::Metal);    // its wide rim
+    b.post({0.f, 0.07f, 0.f}, 0.07f, 0.05f, {0.2f, 0.3f, 0.22f}, Surface::Metal);      // cap
+    b.post({0.f, 0.02f, 0.f}, 0.18f, 0.06f, {0.2f, 0.3f, 0.22f}, Surface::Metal);      // shade, enamel green
+    b.post({0.f, -0.025f, 0.f}, 0.3f, 0.035f, {0.22f, 0.33f, 0.24f}, Surface::Metal);  // its wide rim
     return b.done();
 }
 
@@ -115,13 +118,14 @@ ModelData fieldDetails() {
         return 22.f + 8.f * std::sin(a * 3.f + 0.6f) + 4.f * std::sin(a * 7.f + 2.1f) + 2.f * std::sin(a * 13.f);
     };
     for (int i = 0; i < kSegments; ++i) {
-        float a0 = 2.f * kPi * static_cast<float>(i) / kSegments, a1 = 2.f * kPi * static_cast<float>(i + 1) / kSegments;
+        float a0 = 2.f * kPi * static_cast<float>(i) / kSegments,
+              a1 = 2.f * kPi * static_cast<float>(i + 1) / kSegments;
         glm::vec3 p0 = centre + glm::vec3(std::cos(a0), 0.f, std::sin(a0)) * kRadius;
         glm::vec3 p1 = centre + glm::vec3(std::cos(a1), 0.f, std::sin(a1)) * kRadius;
         glm::vec3 shade = i % 2 == 0 ? glm::vec3(0.16f, 0.3f, 0.14f) : glm::vec3(0.15f, 0.28f, 0.13f);
         // Counter-clockwise seen from the centre.
-        b.quad(p1 + glm::vec3(0.f, -2.f, 0.f), p1 + glm::vec3(0.f, crest(i + 1), 0.f), p0 + glm::vec3(0.f, crest(i), 0.f),
-               p0 + glm::vec3(0.f, -2.f, 0.f), shade, Surface::Grass);
+        b.quad(p1 + glm::vec3(0.f, -2.f, 0.f), p1 + glm::vec3(0.f, crest(i + 1), 0.f),
+               p0 + glm::vec3(0.f, crest(i), 0.f), p0 + glm::vec3(0.f, -2.f, 0.f), shade, Surface::Grass);
     }
     return b.done();
 }
@@ -134,7 +138,7 @@ ModelData figure() {
     b.box({0.f, 0.12f, 0.f}, {0.38f, 0.56f, 0.22f}, glm::vec3(1.f), Surface::Plain, 1.f);  // shirt
     for (float x : {-0.24f, 0.24f}) {
         b.box({x, 0.14f, 0.f}, {0.09f, 0.46f, 0.1f}, glm::vec3(1.f), Surface::Plain, 1.f);  // sleeves
-        b.blob({x, -0.13f, 0.f}, glm::vec3(0.05f), skin);                                  // hands
+        b.blob({x, -0.13f, 0.f}, glm::vec3(0.05f), skin);                                   // hands
     }
     b.post({0.f, 0.43f, 0.f}, 0.05f, 0.08f, skin);  // neck
     b.blob({0.f, 0.57f, 0.f}, {0.11f, 0.13f, 0.11f}, skin);
@@ -146,16 +150,18 @@ ModelData figure() {
 ModelData birdBody() {
     Builder b;
     const glm::vec3 beak{0.95f, 0.65f, 0.15f};
-    b.blob({0.f, 0.f, 0.03f}, {0.17f, 0.22f, 0.16f}, glm::vec3(1.f), 1.f);  // body
+    b.blob({0.f, 0.f, 0.03f}, {0.17f, 0.22f, 0.16f}, glm::vec3(1.f), 1.f);                                     // body
     for (float x : {-0.045f, 0.045f}) b.blob({x, 0.055f, -0.115f}, glm::vec3(0.022f), {0.03f, 0.03f, 0.03f});  // eyes
-    b.part(unitBox(), glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), {0.f, -0.015f, -0.14f}), glm::radians(45.f),
-                                             glm::vec3(1.f, 0.f, 0.f)),
-                                 glm::vec3(0.035f, 0.045f, 0.045f)),
+    b.part(unitBox(),
+           glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), {0.f, -0.015f, -0.14f}), glm::radians(45.f),
+                                  glm::vec3(1.f, 0.f, 0.f)),
+                      glm::vec3(0.035f, 0.045f, 0.045f)),
            beak, Surface::Plain);
-    b.part(unitBox(), glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), {0.f, -0.08f, 0.25f}), glm::radians(-25.f),
-                                             glm::vec3(1.f, 0.f, 0.f)),
-                                 glm::vec3(0.13f, 0.03f, 0.18f)),
-           glm::vec3(0.7f), Surface::Plain, 1.f);  // tail
+    b.part(unitBox(),
+           glm::scale(glm::rotate(glm::translate(glm::mat4(1.f), {0.f, -0.08f, 0.25f}), glm::radians(-25.f),
+                                  glm::vec3(1.f, 0.f, 0.f)),
+                      glm::vec3(0.13f, 0.03f, 0.18f)),
+           glm::vec3(0.7f), Surface::Plain, 1.f);                                   // tail
     for (float x : {-0.06f, 0.06f}) b.post({x, -0.24f, 0.f}, 0.012f, 0.08f, beak);  // legs
     return b.done();
 }
@@ -170,8 +176,8 @@ ModelData birdWing() {
 }  // namespace
 
 const ModelData& sceneryModel(SceneryModel model) {
-    static const std::array<ModelData, kSceneryModels> models = {hallDetails(), hallBeams(), lamp(), fieldDetails(), figure(), birdBody(),
-                                                                 birdWing()};
+    static const std::array<ModelData, kSceneryModels> models = {hallDetails(), hallBeams(), lamp(),    fieldDetails(),
+                                                                 figure(),      birdBody(),  birdWing()};
     static const ModelData none;
     int i = static_cast<int>(model);
     return i >= 0 && i < kSceneryModels ? models[static_cast<size_t>(i)] : none;

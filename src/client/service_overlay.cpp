@@ -40,13 +40,13 @@ OverlayRect bannerRect(const std::string& network, const std::string& format, in
     float W = kReferenceWidth, H = kReferenceHeight;
     float left = size.x / 2, right = W - size.x / 2, top = H - size.y / 2, bottom = size.y / 2;
     switch (slot) {
-        case 1: return {{W / 2, bottom}, size};       // bottom
-        case 2: return {{left, top}, size};           // top-left
-        case 3: return {{right, top}, size};          // top-right
-        case 4: return {{left, bottom}, size};        // bottom-left
-        case 5: return {{right, bottom}, size};       // bottom-right
-        case 6: return {{W / 2, H / 2}, size};        // centre
-        default: return {{W / 2, top}, size};         // top
+        case 1: return {{W / 2, bottom}, size};  // bottom
+        case 2: return {{left, top}, size};      // top-left
+        case 3: return {{right, top}, size};     // top-right
+        case 4: return {{left, bottom}, size};   // bottom-left
+        case 5: return {{right, bottom}, size};  // bottom-right
+        case 6: return {{W / 2, H / 2}, size};   // centre
+        default: return {{W / 2, top}, size};    // top
     }
 }
 
@@ -63,8 +63,8 @@ void addServiceOverlay(std::vector<UiDraw>& ui) {
         rect(ui, {{kReferenceWidth / 2, kReferenceHeight / 2}, {kReferenceWidth, kReferenceHeight}}, {0, 0, 0, 0.5f});
         rect(ui, {{kReferenceWidth / 2, kReferenceHeight / 2}, {1100, 620}}, {0.97f, 0.97f, 0.97f, 1});
         text(ui, {kReferenceWidth / 2, 740}, {1000, 80}, "Your privacy", 52, {0.1f, 0.1f, 0.1f, 1});
-        text(ui, {kReferenceWidth / 2, 560}, {1000, 160},
-             "Test consent form: this game asks to show personalised ads.", 32, {0.2f, 0.2f, 0.2f, 1});
+        text(ui, {kReferenceWidth / 2, 560}, {1000, 160}, "Test consent form: this game asks to show personalised ads.",
+             32, {0.2f, 0.2f, 0.2f, 1});
         OverlayRect b = consentButtonRect();
         rect(ui, b, {0.2f, 0.5f, 0.85f, 1});
         text(ui, b.center, b.size, "Consent", 36);

@@ -64,7 +64,8 @@ std::vector<ModelPart> cannonPicture(int finish) {
     // Side on, the barrel raised a little, as a cannon stands in a shop.
     const CannonModel& m = cannonModel(finish);
     std::vector<ModelPart> parts = m.carriage;
-    glm::mat4 barrel = glm::rotate(glm::translate(glm::mat4(1.f), m.trunnion), glm::radians(-14.f), glm::vec3(1.f, 0.f, 0.f));
+    glm::mat4 barrel =
+        glm::rotate(glm::translate(glm::mat4(1.f), m.trunnion), glm::radians(-14.f), glm::vec3(1.f, 0.f, 0.f));
     for (ModelPart p : m.barrel) {
         p.local = barrel * p.local;
         parts.push_back(p);
@@ -73,7 +74,8 @@ std::vector<ModelPart> cannonPicture(int finish) {
 }
 
 bool parseIndex(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    if (s.empty() || s.size() > 3 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
     out = std::stoi(s);
     return true;
 }
@@ -125,15 +127,18 @@ bool ShopPictures::init(std::string& error) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &m.ebo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glBindVertexArray(0);
         m.count = static_cast<int>(data.indices.size());
         return m;
@@ -193,10 +198,13 @@ unsigned ShopPictures::render(const std::vector<ModelPart>& parts, int width, in
     // Fit with a margin, keeping the picture's proportions.
     glm::vec2 centre = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f, extent = (glm::vec2(hi) - glm::vec2(lo)) * 0.5f * 1.06f;
     float aspect = static_cast<float>(width) / static_cast<float>(height);
-    if (extent.x / extent.y > aspect) extent.y = extent.x / aspect;
-    else extent.x = extent.y * aspect;
+    if (extent.x / extent.y > aspect)
+        extent.y = extent.x / aspect;
+    else
+        extent.x = extent.y * aspect;
     // Upside down: the UI samples its textures top row first (and a multisampled blit cannot flip).
-    glm::mat4 proj = glm::ortho(centre.x - extent.x, centre.x + extent.x, centre.y + extent.y, centre.y - extent.y, -hi.z - 1.f, -lo.z + 1.f);
+    glm::mat4 proj = glm::ortho(centre.x - extent.x, centre.x + extent.x, centre.y + extent.y, centre.y - extent.y,
+                                -hi.z - 1.f, -lo.z + 1.f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width, height);

@@ -116,8 +116,10 @@ void SoundPlayer::play(const AudioEvent& asked) {
     int channel = Mix_PlayChannel(-1, c, e.loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: drop this one
     Mix_Volume(channel, mixVolume(volume));
-    if (e.loop) loops_[channel] = e.clip;
-    else loops_.erase(channel);
+    if (e.loop)
+        loops_[channel] = e.clip;
+    else
+        loops_.erase(channel);
 }
 
 void SoundPlayer::syncLoops(SceneManager& scenes) {

@@ -11,7 +11,7 @@ struct Mix_Chunk;
 namespace rs {
 class SceneManager;
 class PrefsStore;
-}
+}  // namespace rs
 
 namespace rs::client {
 

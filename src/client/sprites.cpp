@@ -131,7 +131,7 @@ void coin(Pen& p) {
 void gem(Pen& p) {
     C light = rgb(0.6f, 0.92f, 1.f), mid = rgb(0.25f, 0.65f, 0.98f), deep = rgb(0.1f, 0.35f, 0.8f);
     p.poly({{-0.24f, 0.32f}, {0.24f, 0.32f}, {0.46f, 0.1f}, {-0.46f, 0.1f}}, light);  // the crown
-    p.poly({{-0.46f, 0.1f}, {0.46f, 0.1f}, {0.f, -0.44f}}, mid);                   // the pavilion
+    p.poly({{-0.46f, 0.1f}, {0.46f, 0.1f}, {0.f, -0.44f}}, mid);                      // the pavilion
     p.poly({{-0.14f, 0.1f}, {0.14f, 0.1f}, {0.f, -0.44f}}, deep);
     p.poly({{-0.12f, 0.32f}, {0.12f, 0.32f}, {0.f, 0.1f}}, rgb(0.85f, 0.98f, 1.f));
 }
@@ -182,8 +182,8 @@ void check(Pen& p, float x, float y, float r, C col) {
 // ---- mode headers: a banner with the mode's pictogram at each end ------------------------------
 
 void targetRings(Pen& p, float x, float y, float r) {
-    const C colours[] = {rgb(0.95f, 0.95f, 0.95f), rgb(0.1f, 0.1f, 0.1f), rgb(0.15f, 0.45f, 0.9f), rgb(0.9f, 0.15f, 0.1f),
-                         rgb(1.f, 0.84f, 0.1f)};
+    const C colours[] = {rgb(0.95f, 0.95f, 0.95f), rgb(0.1f, 0.1f, 0.1f), rgb(0.15f, 0.45f, 0.9f),
+                         rgb(0.9f, 0.15f, 0.1f), rgb(1.f, 0.84f, 0.1f)};
     for (int i = 0; i < 5; ++i) p.disc(x, y, r * (1.f - 0.19f * static_cast<float>(i)), colours[i]);
 }
 
@@ -191,7 +191,9 @@ void trophy(Pen& p, float x, float y, float r) {
     C gold = rgb(1.f, 0.8f, 0.2f), deep = rgb(0.8f, 0.55f, 0.08f);
     p.ring(x - r * 0.55f, y + r * 0.35f, r * 0.2f, r * 0.3f, deep, kPi * 0.5f, kPi * 1.5f);
     p.ring(x + r * 0.55f, y + r * 0.35f, r * 0.2f, r * 0.3f, deep, -kPi * 0.5f, kPi * 0.5f);
-    p.poly({{x - r * 0.6f, y + r * 0.7f}, {x + r * 0.6f, y + r * 0.7f}, {x + r * 0.35f, y - r * 0.1f},
+    p.poly({{x - r * 0.6f, y + r * 0.7f},
+            {x + r * 0.6f, y + r * 0.7f},
+            {x + r * 0.35f, y - r * 0.1f},
             {x - r * 0.35f, y - r * 0.1f}},
            gold);
     p.rect(x - r * 0.1f, y - r * 0.5f, x + r * 0.1f, y - r * 0.1f, deep);
@@ -215,15 +217,15 @@ const C kSteel = rgb(0.32f, 0.34f, 0.37f), kDark = rgb(0.13f, 0.14f, 0.15f), kWo
 
 void revolver(Pen& p) {
     C blued = rgb(0.42f, 0.45f, 0.5f);
-    p.rect(0.f, 0.1f, 1.05f, 0.22f, blued);                                                // barrel
-    p.rect(0.f, 0.02f, 0.65f, 0.1f, kSteel);                                              // under-lug
-    p.rect(0.98f, 0.22f, 1.03f, 0.28f, kDark);                                            // front sight
-    p.roundRect(-0.3f, -0.04f, 0.05f, 0.28f, 0.05f, kSteel);                              // cylinder
-    for (float fx : {-0.22f, -0.12f, -0.02f}) p.rect(fx, 0.0f, fx + 0.04f, 0.24f, kDark);  // flutes
-    p.poly({{-0.62f, 0.28f}, {-0.3f, 0.28f}, {-0.3f, -0.04f}, {-0.62f, 0.02f}}, blued);   // frame
-    p.poly({{-0.62f, 0.28f}, {-0.7f, 0.36f}, {-0.76f, 0.32f}, {-0.66f, 0.2f}}, kDark);    // hammer
-    p.ring(-0.38f, -0.06f, 0.1f, 0.14f, kDark, kPi, 2.f * kPi);                            // trigger guard
-    p.line({-0.38f, -0.02f}, {-0.42f, -0.14f}, 0.04f, kDark);                              // trigger
+    p.rect(0.f, 0.1f, 1.05f, 0.22f, blued);                                                 // barrel
+    p.rect(0.f, 0.02f, 0.65f, 0.1f, kSteel);                                                // under-lug
+    p.rect(0.98f, 0.22f, 1.03f, 0.28f, kDark);                                              // front sight
+    p.roundRect(-0.3f, -0.04f, 0.05f, 0.28f, 0.05f, kSteel);                                // cylinder
+    for (float fx : {-0.22f, -0.12f, -0.02f}) p.rect(fx, 0.0f, fx + 0.04f, 0.24f, kDark);   // flutes
+    p.poly({{-0.62f, 0.28f}, {-0.3f, 0.28f}, {-0.3f, -0.04f}, {-0.62f, 0.02f}}, blued);     // frame
+    p.poly({{-0.62f, 0.28f}, {-0.7f, 0.36f}, {-0.76f, 0.32f}, {-0.66f, 0.2f}}, kDark);      // hammer
+    p.ring(-0.38f, -0.06f, 0.1f, 0.14f, kDark, kPi, 2.f * kPi);                             // trigger guard
+    p.line({-0.38f, -0.02f}, {-0.42f, -0.14f}, 0.04f, kDark);                               // trigger
     p.poly({{-0.62f, 0.04f}, {-0.45f, -0.02f}, {-0.62f, -0.48f}, {-0.9f, -0.42f}}, kWood);  // grip
     p.disc(-0.66f, -0.2f, 0.035f, rgb(0.85f, 0.75f, 0.4f));
 }
@@ -231,58 +233,59 @@ void revolver(Pen& p) {
 void cq16(Pen& p) {
     C body = rgb(0.2f, 0.21f, 0.23f);
     p.poly({{-0.45f, 0.16f}, {-0.45f, -0.06f}, {-1.22f, -0.18f}, {-1.28f, 0.14f}}, body);  // stock
-    p.rect(-1.3f, -0.2f, -1.22f, 0.16f, kDark);                                          // butt plate
-    p.rect(-0.45f, 0.f, 0.45f, 0.2f, kSteel);                                            // upper receiver
-    p.rect(-0.35f, -0.1f, 0.25f, 0.02f, body);                                           // lower receiver
-    p.rect(-0.25f, 0.28f, 0.22f, 0.33f, kDark);                                          // carry handle
+    p.rect(-1.3f, -0.2f, -1.22f, 0.16f, kDark);                                            // butt plate
+    p.rect(-0.45f, 0.f, 0.45f, 0.2f, kSteel);                                              // upper receiver
+    p.rect(-0.35f, -0.1f, 0.25f, 0.02f, body);                                             // lower receiver
+    p.rect(-0.25f, 0.28f, 0.22f, 0.33f, kDark);                                            // carry handle
     p.rect(-0.25f, 0.2f, -0.18f, 0.3f, kDark);
     p.rect(0.15f, 0.2f, 0.22f, 0.3f, kDark);
-    p.roundRect(0.45f, -0.02f, 0.95f, 0.18f, 0.04f, body);                               // handguard
+    p.roundRect(0.45f, -0.02f, 0.95f, 0.18f, 0.04f, body);  // handguard
     for (int i = 0; i < 5; ++i) {
         float rx = 0.5f + 0.09f * static_cast<float>(i);
         p.rect(rx, 0.02f, rx + 0.04f, 0.14f, kDark);
     }
     p.rect(0.95f, 0.06f, 1.3f, 0.12f, kDark);                                            // barrel
     p.rect(1.2f, 0.03f, 1.3f, 0.15f, kDark);                                             // flash hider
-    p.poly({{0.84f, 0.18f}, {0.9f, 0.18f}, {0.9f, 0.34f}, {0.86f, 0.34f}}, kDark);        // front sight
-    p.poly({{0.02f, -0.1f}, {0.2f, -0.1f}, {0.3f, -0.47f}, {0.12f, -0.49f}}, kDark);       // curved magazine
-    p.poly({{-0.3f, -0.1f}, {-0.14f, -0.1f}, {-0.22f, -0.42f}, {-0.38f, -0.4f}}, body);   // pistol grip
+    p.poly({{0.84f, 0.18f}, {0.9f, 0.18f}, {0.9f, 0.34f}, {0.86f, 0.34f}}, kDark);       // front sight
+    p.poly({{0.02f, -0.1f}, {0.2f, -0.1f}, {0.3f, -0.47f}, {0.12f, -0.49f}}, kDark);     // curved magazine
+    p.poly({{-0.3f, -0.1f}, {-0.14f, -0.1f}, {-0.22f, -0.42f}, {-0.38f, -0.4f}}, body);  // pistol grip
     p.ring(-0.06f, -0.12f, 0.07f, 0.1f, kDark, kPi, 2.f * kPi);
 }
 
 void carbine(Pen& p) {
     C wood = kWood, grain = shade(kWood, 0.8f);
     p.poly({{-0.3f, 0.1f}, {-0.5f, 0.02f}, {-1.25f, -0.22f}, {-1.28f, 0.08f}, {-0.5f, 0.12f}}, wood);  // butt stock
-    p.poly({{-0.5f, 0.02f}, {-0.3f, 0.1f}, {-0.25f, -0.08f}, {-0.45f, -0.16f}}, grain);            // wrist
-    p.rect(-0.3f, -0.02f, 0.75f, 0.1f, wood);                                                     // fore-end
-    p.rect(-0.32f, 0.1f, 0.25f, 0.2f, kSteel);                                                    // receiver
-    p.rect(0.25f, 0.1f, 1.3f, 0.16f, kDark);                                                      // barrel
-    p.rect(0.55f, 0.02f, 0.62f, 0.1f, kSteel);                                                    // barrel band
-    p.rect(1.22f, 0.16f, 1.26f, 0.24f, kDark);                                                    // front sight
-    p.rect(-0.22f, 0.2f, -0.12f, 0.26f, kDark);                                                   // rear sight
-    p.rect(0.f, -0.26f, 0.16f, -0.02f, kDark);                                                    // box magazine
+    p.poly({{-0.5f, 0.02f}, {-0.3f, 0.1f}, {-0.25f, -0.08f}, {-0.45f, -0.16f}}, grain);                // wrist
+    p.rect(-0.3f, -0.02f, 0.75f, 0.1f, wood);                                                          // fore-end
+    p.rect(-0.32f, 0.1f, 0.25f, 0.2f, kSteel);                                                         // receiver
+    p.rect(0.25f, 0.1f, 1.3f, 0.16f, kDark);                                                           // barrel
+    p.rect(0.55f, 0.02f, 0.62f, 0.1f, kSteel);                                                         // barrel band
+    p.rect(1.22f, 0.16f, 1.26f, 0.24f, kDark);                                                         // front sight
+    p.rect(-0.22f, 0.2f, -0.12f, 0.26f, kDark);                                                        // rear sight
+    p.rect(0.f, -0.26f, 0.16f, -0.02f, kDark);                                                         // box magazine
     p.ring(-0.16f, -0.04f, 0.08f, 0.11f, kDark, kPi, 2.f * kPi);
     p.rect(-1.3f, -0.24f, -1.25f, 0.1f, kDark);
 }
 
 void sniper(Pen& p) {
     C body = rgb(0.3f, 0.34f, 0.24f), scopeC = rgb(0.1f, 0.1f, 0.11f);
-    p.poly({{-0.3f, 0.14f}, {-0.3f, -0.04f}, {-1.2f, -0.2f}, {-1.28f, 0.1f}}, body);             // stock
-    p.poly({{-0.75f, -0.02f}, {-0.5f, 0.02f}, {-0.55f, -0.1f}, {-0.75f, -0.14f}}, rgb(0.f, 0.f, 0.f, 0.4f));  // thumb hole
-    p.poly({{-0.3f, -0.04f}, {-0.12f, -0.04f}, {-0.2f, -0.38f}, {-0.36f, -0.36f}}, body);         // grip
-    p.rect(-0.3f, -0.04f, 0.3f, 0.14f, kSteel);                                                   // action
-    p.rect(0.3f, -0.02f, 0.7f, 0.12f, body);                                                      // fore-end
-    p.rect(0.3f, 0.04f, 1.3f, 0.09f, kDark);                                                      // long barrel
-    p.rect(1.18f, 0.02f, 1.3f, 0.11f, kDark);                                                     // muzzle brake
-    p.line({-0.05f, 0.1f}, {-0.1f, 0.24f}, 0.04f, kDark);                                          // bolt
+    p.poly({{-0.3f, 0.14f}, {-0.3f, -0.04f}, {-1.2f, -0.2f}, {-1.28f, 0.1f}}, body);  // stock
+    p.poly({{-0.75f, -0.02f}, {-0.5f, 0.02f}, {-0.55f, -0.1f}, {-0.75f, -0.14f}},
+           rgb(0.f, 0.f, 0.f, 0.4f));                                                      // thumb hole
+    p.poly({{-0.3f, -0.04f}, {-0.12f, -0.04f}, {-0.2f, -0.38f}, {-0.36f, -0.36f}}, body);  // grip
+    p.rect(-0.3f, -0.04f, 0.3f, 0.14f, kSteel);                                            // action
+    p.rect(0.3f, -0.02f, 0.7f, 0.12f, body);                                               // fore-end
+    p.rect(0.3f, 0.04f, 1.3f, 0.09f, kDark);                                               // long barrel
+    p.rect(1.18f, 0.02f, 1.3f, 0.11f, kDark);                                              // muzzle brake
+    p.line({-0.05f, 0.1f}, {-0.1f, 0.24f}, 0.04f, kDark);                                  // bolt
     p.disc(-0.1f, 0.25f, 0.04f, kDark);
-    p.rect(-0.22f, 0.14f, -0.16f, 0.24f, kDark);                                                  // scope mounts
+    p.rect(-0.22f, 0.14f, -0.16f, 0.24f, kDark);  // scope mounts
     p.rect(0.12f, 0.14f, 0.18f, 0.24f, kDark);
-    p.roundRect(-0.4f, 0.22f, 0.42f, 0.32f, 0.04f, scopeC);                                       // scope tube
-    p.poly({{0.42f, 0.2f}, {0.6f, 0.18f}, {0.6f, 0.36f}, {0.42f, 0.34f}}, scopeC);                // objective bell
-    p.rect(-0.48f, 0.2f, -0.4f, 0.34f, scopeC);                                                   // eyepiece
-    p.rect(-0.02f, 0.32f, 0.06f, 0.38f, scopeC);                                                  // turret
-    p.line({0.62f, -0.02f}, {0.78f, -0.45f}, 0.035f, kDark);                                       // bipod
+    p.roundRect(-0.4f, 0.22f, 0.42f, 0.32f, 0.04f, scopeC);                         // scope tube
+    p.poly({{0.42f, 0.2f}, {0.6f, 0.18f}, {0.6f, 0.36f}, {0.42f, 0.34f}}, scopeC);  // objective bell
+    p.rect(-0.48f, 0.2f, -0.4f, 0.34f, scopeC);                                     // eyepiece
+    p.rect(-0.02f, 0.32f, 0.06f, 0.38f, scopeC);                                    // turret
+    p.line({0.62f, -0.02f}, {0.78f, -0.45f}, 0.035f, kDark);                        // bipod
     p.line({0.66f, -0.02f}, {0.55f, -0.45f}, 0.035f, kDark);
 }
 
@@ -297,7 +300,8 @@ void cannonShape(Pen& p, float x, float y, float k, C barrel, C band, C wood, C 
     auto B = [&](float bx, float by) { return P(-0.1f + bx * ca - by * sa, 0.05f + bx * sa + by * ca); };
     p.poly({B(-0.45f, -0.16f), B(0.65f, -0.1f), B(0.65f, 0.1f), B(-0.45f, 0.16f)}, barrel);
     p.poly({B(-0.45f, 0.06f), B(0.65f, 0.04f), B(0.65f, 0.08f), B(-0.45f, 0.12f)}, shade(barrel, 1.35f));  // sheen
-    for (float bx : {-0.3f, 0.1f, 0.55f}) p.poly({B(bx, -0.16f), B(bx + 0.07f, -0.16f), B(bx + 0.07f, 0.16f), B(bx, 0.16f)}, band);
+    for (float bx : {-0.3f, 0.1f, 0.55f})
+        p.poly({B(bx, -0.16f), B(bx + 0.07f, -0.16f), B(bx + 0.07f, 0.16f), B(bx, 0.16f)}, band);
     p.poly({B(0.65f, -0.13f), B(0.73f, -0.13f), B(0.73f, 0.13f), B(0.65f, 0.13f)}, band);  // muzzle ring
     V knob = B(-0.52f, 0.f);
     p.disc(knob.x, knob.y, 0.07f * k, band);  // cascabel
@@ -350,7 +354,6 @@ void loadingBar(Pen& p, bool frame) {
     p.roundRect(-w, -0.42f, w, 0.42f, 0.42f, rgb(0.9f, 0.9f, 0.9f));
     p.roundRect(-w + 0.1f, 0.02f, w - 0.1f, 0.3f, 0.14f, rgb(1.f, 1.f, 1.f, 0.6f));
 }
-
 
 // ---- menu screens -----------------------------------------------------------------------------
 
@@ -458,14 +461,20 @@ const std::map<std::string, Entry>& drawings() {
             {"arrow_left", {1.f, [](Pen& p) { arrow(p, false); }}},
             {"arrow_right", {1.f, [](Pen& p) { arrow(p, true); }}},
             {"header_cannon",
-             {4.f, [](Pen& p) {
+             {4.f,
+              [](Pen& p) {
                   header(p, rgb(0.7f, 0.25f, 0.15f), [](Pen& q, float x) {
                       cannonShape(q, x, 0.02f, 0.55f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f),
                                   rgb(0.5f, 0.32f, 0.16f), rgb(0.35f, 0.22f, 0.1f));
                   });
               }}},
-            {"header_range", {4.f, [](Pen& p) { header(p, rgb(0.15f, 0.4f, 0.75f), [](Pen& q, float x) { targetRings(q, x, 0, 0.34f); }); }}},
-            {"header_tournament", {4.f, [](Pen& p) { header(p, rgb(0.2f, 0.55f, 0.25f), [](Pen& q, float x) { trophy(q, x, 0, 0.4f); }); }}},
+            {"header_range",
+             {4.f,
+              [](Pen& p) {
+                  header(p, rgb(0.15f, 0.4f, 0.75f), [](Pen& q, float x) { targetRings(q, x, 0, 0.34f); });
+              }}},
+            {"header_tournament",
+             {4.f, [](Pen& p) { header(p, rgb(0.2f, 0.55f, 0.25f), [](Pen& q, float x) { trophy(q, x, 0, 0.4f); }); }}},
             {"gun_revolver", {2.6f, revolver}},
             {"gun_cq16", {2.6f, cq16}},
             {"gun_carbine", {2.6f, carbine}},
@@ -483,17 +492,30 @@ const std::map<std::string, Entry>& drawings() {
             {"menu_background", {-1.f, background}},
             {"panel_notice", {-1.f, panelNotice}},
             {"btn_play", {-1.f, [](Pen& p) { iconButton(p, rgb(0.2f, 0.7f, 0.3f), playIcon); }}},
-            {"btn_gun_shop", {-1.f, [](Pen& p) { iconButton(p, rgb(0.9f, 0.5f, 0.15f), [](Pen& q) { Pen g = q.sub(0.f, 0.f, 0.36f, 2.6f); revolver(g); }); }}},
-            {"btn_cannon_shop", {-1.f, [](Pen& p) {
-                 iconButton(p, rgb(0.7f, 0.25f, 0.18f), [](Pen& q) {
-                     cannonShape(q, 0.f, 0.08f, 0.6f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f), rgb(0.5f, 0.32f, 0.16f),
-                                 rgb(0.35f, 0.22f, 0.1f));
-                 });
-             }}},
+            {"btn_gun_shop",
+             {-1.f,
+              [](Pen& p) {
+                  iconButton(p, rgb(0.9f, 0.5f, 0.15f), [](Pen& q) {
+                      Pen g = q.sub(0.f, 0.f, 0.36f, 2.6f);
+                      revolver(g);
+                  });
+              }}},
+            {"btn_cannon_shop",
+             {-1.f,
+              [](Pen& p) {
+                  iconButton(p, rgb(0.7f, 0.25f, 0.18f), [](Pen& q) {
+                      cannonShape(q, 0.f, 0.08f, 0.6f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f),
+                                  rgb(0.5f, 0.32f, 0.16f), rgb(0.35f, 0.22f, 0.1f));
+                  });
+              }}},
             {"btn_free_coins", {-1.f, [](Pen& p) { iconButton(p, rgb(0.85f, 0.6f, 0.1f), coin); }}},
             {"btn_free_gems", {-1.f, [](Pen& p) { iconButton(p, rgb(0.45f, 0.3f, 0.8f), gem); }}},
             {"btn_settings", {-1.f, [](Pen& p) { iconButton(p, rgb(0.35f, 0.4f, 0.5f), gearIcon); }}},
-            {"btn_rate_us", {-1.f, [](Pen& p) { iconButton(p, rgb(0.2f, 0.5f, 0.85f), [](Pen& q) { q.star(0, 0, 0.45f, rgb(1.f, 0.85f, 0.2f)); }); }}},
+            {"btn_rate_us",
+             {-1.f,
+              [](Pen& p) {
+                  iconButton(p, rgb(0.2f, 0.5f, 0.85f), [](Pen& q) { q.star(0, 0, 0.45f, rgb(1.f, 0.85f, 0.2f)); });
+              }}},
             {"btn_more_games", {-1.f, [](Pen& p) { iconButton(p, rgb(0.2f, 0.6f, 0.65f), gridIcon); }}},
             {"btn_back", {-1.f, [](Pen& p) { iconButton(p, rgb(0.35f, 0.4f, 0.5f), backIcon); }}},
             {"btn_ok", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.2f, 0.68f, 0.28f), "", false); }}},
@@ -501,14 +523,18 @@ const std::map<std::string, Entry>& drawings() {
             {"btn_gun_normal", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.3f, 0.38f, 0.5f), "", false); }}},
             {"btn_gun_selected", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.95f, 0.66f, 0.12f), "", false); }}},
             {"level_button", {-1.f, [](Pen& p) { buttonLook(p, rgb(0.2f, 0.5f, 0.9f), "", false); }}},
-            {"mode_cannon", {-1.f, [](Pen& p) {
-                 modeCard(p, rgb(0.7f, 0.25f, 0.15f), [](Pen& q) {
-                     cannonShape(q, 0.f, 0.1f, 1.f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f), rgb(0.5f, 0.32f, 0.16f),
-                                 rgb(0.35f, 0.22f, 0.1f));
-                 });
-             }}},
-            {"mode_range", {-1.f, [](Pen& p) { modeCard(p, rgb(0.15f, 0.4f, 0.75f), [](Pen& q) { targetRings(q, 0, 0, 0.48f); }); }}},
-            {"mode_tournament", {-1.f, [](Pen& p) { modeCard(p, rgb(0.2f, 0.55f, 0.25f), [](Pen& q) { trophy(q, 0, 0, 0.55f); }); }}},
+            {"mode_cannon",
+             {-1.f,
+              [](Pen& p) {
+                  modeCard(p, rgb(0.7f, 0.25f, 0.15f), [](Pen& q) {
+                      cannonShape(q, 0.f, 0.1f, 1.f, rgb(0.2f, 0.2f, 0.22f), rgb(0.9f, 0.72f, 0.35f),
+                                  rgb(0.5f, 0.32f, 0.16f), rgb(0.35f, 0.22f, 0.1f));
+                  });
+              }}},
+            {"mode_range",
+             {-1.f, [](Pen& p) { modeCard(p, rgb(0.15f, 0.4f, 0.75f), [](Pen& q) { targetRings(q, 0, 0, 0.48f); }); }}},
+            {"mode_tournament",
+             {-1.f, [](Pen& p) { modeCard(p, rgb(0.2f, 0.55f, 0.25f), [](Pen& q) { trophy(q, 0, 0, 0.55f); }); }}},
             {"cannon_card_locked", {-1.f, [](Pen& p) { card(p, true); }}},
             {"cannon_card_unlocked", {-1.f, [](Pen& p) { card(p, false); }}},
         };

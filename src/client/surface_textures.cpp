@@ -22,7 +22,8 @@ float noise(float u, float v, int px, int py) {
     float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
     fx = fx * fx * (3.f - 2.f * fx);
     fy = fy * fy * (3.f - 2.f * fy);
-    float a = hash(ix, iy, px, py), b = hash(ix + 1, iy, px, py), c = hash(ix, iy + 1, px, py), d = hash(ix + 1, iy + 1, px, py);
+    float a = hash(ix, iy, px, py), b = hash(ix + 1, iy, px, py), c = hash(ix, iy + 1, px, py),
+          d = hash(ix + 1, iy + 1, px, py);
     return (a + (b - a) * fx) * (1.f - fy) + (c + (d - c) * fx) * fy;
 }
 

@@ -10,7 +10,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace rs::client {
 
 struct TextTexture {
-    unsigned texture = 0;  // GL name; white glyphs, coverage in alpha
+    unsigned texture = 0;       // GL name; white glyphs, coverage in alpha
     int width = 0, height = 0;  // pixels
     long lastUsed = 0;
 };

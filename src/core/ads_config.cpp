@@ -35,8 +35,9 @@ struct Reader {
         Reader r{obj[key], where + "." + key, error};
         return r.text("admobNormalBannerId", u.admobNormalBannerId) &&
                r.text("admobAdaptiveBannerId", u.admobAdaptiveBannerId) &&
-               r.text("admobMediumRectBannerId", u.admobMediumRectBannerId) && r.text("admobNativeId", u.admobNativeId) &&
-               r.text("admobAppOpenId", u.admobAppOpenId) && r.text("admobInterstitialId", u.admobInterstitialId) &&
+               r.text("admobMediumRectBannerId", u.admobMediumRectBannerId) &&
+               r.text("admobNativeId", u.admobNativeId) && r.text("admobAppOpenId", u.admobAppOpenId) &&
+               r.text("admobInterstitialId", u.admobInterstitialId) &&
                r.text("admobInterstitialIdOnLoading", u.admobInterstitialIdOnLoading) &&
                r.text("admobRewardedVideoId", u.admobRewardedVideoId);
     }
@@ -61,8 +62,9 @@ bool readAdsConfig(const nlohmann::json& root, AdsConfig& out, std::string& erro
     bool known = false;
     for (const char* p : positions) known = known || out.selectedBannerPosition == p;
     if (!known) {
-        error = "content value mistyped: ads.selectedBannerPosition must be one of Top, Bottom, TopLeft, TopRight, "
-                "BottomLeft, BottomRight, Center";
+        error =
+            "content value mistyped: ads.selectedBannerPosition must be one of Top, Bottom, TopLeft, TopRight, "
+            "BottomLeft, BottomRight, Center";
         return false;
     }
     // The Unity Ads load attempts repeat at this pace for the whole run.

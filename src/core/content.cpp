@@ -24,7 +24,8 @@ bool readRewards(const nlohmann::json& root, const char* mode, std::vector<int>&
     out.clear();
     for (size_t i = 0; i < arr.size(); ++i) {
         if (!arr[i].is_number_integer() || arr[i].get<long long>() < 0 || arr[i].get<long long>() > 1000000) {
-            error = "content value mistyped: " + where + "[" + std::to_string(i) + "] must be a whole number 0 to 1000000";
+            error =
+                "content value mistyped: " + where + "[" + std::to_string(i) + "] must be a whole number 0 to 1000000";
             return false;
         }
         out.push_back(arr[i].get<int>());

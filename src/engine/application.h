@@ -9,7 +9,9 @@ namespace rs {
 class Application {
 public:
     enum class Reachability { NotReachable, ReachableViaLocalAreaNetwork };
-    static Reachability internetReachability() { return s().online ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable; }
+    static Reachability internetReachability() {
+        return s().online ? Reachability::ReachableViaLocalAreaNetwork : Reachability::NotReachable;
+    }
     static void setOnline(bool online) { s().online = online; }
     static bool inBackground() { return s().background; }
     static void setBackground(bool bg) { s().background = bg; }

@@ -7,14 +7,15 @@
 
 namespace rs {
 
-
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     refreshEnabled();
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && !isPendingDestroy() && gameObject()->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && !isPendingDestroy() && gameObject()->activeInHierarchy();
+}
 
 void Behaviour::runAwake() {
     if (awoken_) return;
@@ -40,7 +41,9 @@ void Behaviour::invoke(const std::string& name, float seconds, std::function<voi
     Engine::current().scheduler().invoke(this, name, seconds, std::move(fn));
 }
 void Behaviour::cancelInvoke(const std::string& name) { Engine::current().scheduler().cancelInvoke(this, name); }
-bool Behaviour::isInvoking(const std::string& name) const { return Engine::current().scheduler().isInvoking(this, name); }
+bool Behaviour::isInvoking(const std::string& name) const {
+    return Engine::current().scheduler().isInvoking(this, name);
+}
 void Behaviour::startRoutine(Routine routine) {
     if (!gameObject()->activeInHierarchy()) {
         Log::warning("routine not started: " + gameObject()->name + " is inactive");

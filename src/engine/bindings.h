@@ -26,7 +26,7 @@ using BindArgs = std::vector<std::string>;
 // enum) returning the names in value order from 0; a number is always accepted.
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {
-    { enumNames(e) };
+    {enumNames(e)};
 };
 
 namespace bind_detail {
@@ -152,7 +152,8 @@ public:
     ClassBinder& op(const std::string& name, F f) {
         using Args = typename bind_detail::Signature<F>::Args;
         if constexpr (std::is_member_function_pointer_v<F>)
-            addOp(name, [f](T& t, auto&&... a) { return (t.*f)(a...); }, static_cast<Args*>(nullptr));
+            addOp(
+                name, [f](T& t, auto&&... a) { return (t.*f)(a...); }, static_cast<Args*>(nullptr));
         else
             addLambda(name, f, static_cast<Args*>(nullptr));
         return *this;
@@ -161,14 +162,14 @@ public:
     template <class V, class C>
     ClassBinder& field(const std::string& name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        c_.fields[name] = BoundClass::Field{
-            false, [member](Object* o) { return bind_detail::toJson(static_cast<T*>(o)->*member); },
-            [member](Object* o, const std::string& s) {
-                V v{};
-                if (!bind_detail::parse(s, v)) return false;
-                static_cast<T*>(o)->*member = v;
-                return true;
-            }};
+        c_.fields[name] =
+            BoundClass::Field{false, [member](Object* o) { return bind_detail::toJson(static_cast<T*>(o)->*member); },
+                              [member](Object* o, const std::string& s) {
+                                  V v{};
+                                  if (!bind_detail::parse(s, v)) return false;
+                                  static_cast<T*>(o)->*member = v;
+                                  return true;
+                              }};
         return *this;
     }
 
@@ -199,8 +200,7 @@ private:
     template <class Call, class... A>
     void addOp(const std::string& name, Call call, std::tuple<A...>*) {
         c_.ops[name].push_back({sizeof...(A), [call](Object* o, const BindArgs& args, std::optional<std::string>& out) {
-                                    return invoke(call, *static_cast<T*>(o), args, out,
-                                                  std::index_sequence_for<A...>{},
+                                    return invoke(call, *static_cast<T*>(o), args, out, std::index_sequence_for<A...>{},
                                                   static_cast<std::tuple<std::remove_cvref_t<A>...>*>(nullptr));
                                 }});
     }
@@ -208,7 +208,8 @@ private:
     template <class F, class Self, class... A>
     void addLambda(const std::string& name, F f, std::tuple<Self, A...>*) {
         static_assert(std::is_same_v<std::remove_cvref_t<Self>, T>, "a bound lambda takes the object first");
-        addOp(name, [f](T& t, auto&&... a) { return f(t, a...); }, static_cast<std::tuple<A...>*>(nullptr));
+        addOp(
+            name, [f](T& t, auto&&... a) { return f(t, a...); }, static_cast<std::tuple<A...>*>(nullptr));
     }
     template <class Call, size_t... I, class... A>
     static bool invoke(Call& call, T& t, const BindArgs& args, std::optional<std::string>& out,
@@ -236,9 +237,9 @@ public:
         if (all.count(name)) return;
         BoundClass c;
         c.name = name;
-        c.instances = [](const SceneManager& sm) { return liveComponents(sm, [](Object* o) {
-                                                       return dynamic_cast<T*>(o) != nullptr;
-                                                   }); };
+        c.instances = [](const SceneManager& sm) {
+            return liveComponents(sm, [](Object* o) { return dynamic_cast<T*>(o) != nullptr; });
+        };
         ClassBinder<T> binder(c);
         T::bind(binder);
         all.emplace(name, std::move(c));

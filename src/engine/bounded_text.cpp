@@ -16,7 +16,8 @@ bool withinBounds(const std::string& text, TextBounds bounds, std::string& error
         size_t len = end - start;
         if (len > 0 && text[end - 1] == '\r') --len;
         if (len > bounds.maxLine) {
-            error = "line " + std::to_string(line) + " is longer than " + std::to_string(bounds.maxLine) + " characters";
+            error =
+                "line " + std::to_string(line) + " is longer than " + std::to_string(bounds.maxLine) + " characters";
             return false;
         }
         if (eol == std::string::npos) break;

@@ -27,8 +27,8 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world) const {
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     float nx = local.x / (local.z * tanHalf * kAspect);
     float ny = local.y / (local.z * tanHalf);
-    return {(nx + 1.f) * 0.5f * static_cast<float>(Screen::width), (ny + 1.f) * 0.5f * static_cast<float>(Screen::height),
-            local.z};
+    return {(nx + 1.f) * 0.5f * static_cast<float>(Screen::width),
+            (ny + 1.f) * 0.5f * static_cast<float>(Screen::height), local.z};
 }
 
 bool rayPlane(const Ray& ray, const glm::vec3& normal, const glm::vec3& point, float& distance) {

@@ -50,9 +50,7 @@ GameObject* GameObject::find(const std::string& path) const {
     return nullptr;
 }
 
-std::string GameObject::path() const {
-    return parent() ? parent()->path() + "/" + name : name;
-}
+std::string GameObject::path() const { return parent() ? parent()->path() + "/" + name : name; }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;

@@ -33,8 +33,7 @@ constexpr int kInt = 0;
 constexpr int kFloat = 1;
 constexpr int kString = 2;
 
-constexpr const char* kCreateSql =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
+constexpr const char* kCreateSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)";
 constexpr const char* kUpsertSql =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -183,8 +182,7 @@ PrefsStore::PrefsStore(const std::string& path) : path_(path) {
         try {
             Log::error("prefs: unexpected failure opening " + path_ + "; running on an in-memory store");
             openInMemory();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -199,8 +197,7 @@ PrefsStore::~PrefsStore() {
                 Log::error("prefs: " + std::to_string(pending_.size()) + " change(s) to " + path_ +
                            " were lost on close");
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     closeDb();
     if (traceFd_ >= 0) ::close(traceFd_);
 }
@@ -258,8 +255,9 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     // A file we may not write is read as immutable: a normal read would leave -wal and -shm files
     // beside it with its read-only mode, and those would refuse writes once the file is writable.
     const bool writable = isMemoryPath(file) || !exists(file) || ::access(file.c_str(), W_OK) == 0;
-    int rc = writable ? sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                      : sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = writable
+                 ? sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
         closeDb();
@@ -315,10 +313,8 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     const struct {
         sqlite3_stmt** st;
         const char* sql;
-    } statements[] = {{&begin_, "BEGIN IMMEDIATE"},
-                      {&upsert_, kUpsertSql},
-                      {&commit_, "COMMIT"},
-                      {&rollback_, "ROLLBACK"}};
+    } statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"}, {&upsert_, kUpsertSql}, {&commit_, "COMMIT"}, {&rollback_, "ROLLBACK"}};
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.st, nullptr);
         if (rc != SQLITE_OK) return fail(rc, "unexpected schema: " + errorOf(db_, rc));
@@ -495,8 +491,7 @@ std::string PrefsStore::getString(const std::string& key) const {
     try {
         auto it = values_.find(key);
         if (it != values_.end() && it->second.type == PrefValue::Type::String) return it->second.s;
-    } catch (...) {
-    }
+    } catch (...) {}
     return {};
 }
 
@@ -511,8 +506,7 @@ void PrefsStore::put(const std::string& key, PrefValue v) {
     } catch (...) {
         try {
             Log::error("prefs: out of memory setting " + key);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -528,8 +522,7 @@ void PrefsStore::setFloat(const std::string& key, float v) {
         // SQLite stores NaN as NULL, which would not load back.
         try {
             Log::warnOnce("prefs-nan:" + key, "prefs: refused NaN for " + key);
-        } catch (...) {
-        }
+        } catch (...) {}
         return;
     }
     PrefValue p;
@@ -544,8 +537,7 @@ void PrefsStore::setString(const std::string& key, const std::string& v) {
         p.type = PrefValue::Type::String;
         p.s = v;
         put(key, std::move(p));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 bool PrefsStore::hasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
@@ -599,8 +591,9 @@ void PrefsStore::detach(const std::string& why) {
     retryDue_ = false;
     if (unsavedSaid_) return;
     unsavedSaid_ = true;
-    Log::error("prefs: cannot write " + path_ + " (" + why +
-               "); running on an in-memory store, progress is not being saved; the file is tried again on the next change");
+    Log::error(
+        "prefs: cannot write " + path_ + " (" + why +
+        "); running on an in-memory store, progress is not being saved; the file is tried again on the next change");
 }
 
 bool PrefsStore::reattach() {
@@ -711,10 +704,9 @@ void PrefsStore::traceCommit() {
         }
     }
     // One write per line: a kill leaves a line whole or cut short, never two lines mixed.
-    const std::string line =
-        nlohmann::json{{"commit", ++traceCommits_}, {"values", std::move(values)}}.dump(-1, ' ', false,
-                                                                                         nlohmann::json::error_handler_t::replace) +
-        "\n";
+    const std::string line = nlohmann::json{{"commit", ++traceCommits_}, {"values", std::move(values)}}.dump(
+                                 -1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             "\n";
     if (::write(traceFd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         Log::warnOnce("prefs-trace", "prefs: the commit trace could not be written");
 }

@@ -83,7 +83,7 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     std::map<std::string, PrefValue> values_;
     std::set<std::string> pending_;
-    bool failing_ = false;  // a commit failed and no commit has succeeded since
+    bool failing_ = false;      // a commit failed and no commit has succeeded since
     bool detached_ = false;     // a file path, but no file open: changes wait in memory
     bool retryDue_ = false;     // something changed since the file was last tried
     bool unsavedSaid_ = false;  // the player has been told progress is not being saved

@@ -66,7 +66,6 @@ struct Routine::ChildAwaiter {
 };
 inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter{std::move(*this)}; }
 
-
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }

@@ -41,7 +41,8 @@ void Scheduler::stopAll(const Behaviour* owner) {
 }
 
 size_t Scheduler::routineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) { return !e.dead; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void Scheduler::resume(size_t index) {

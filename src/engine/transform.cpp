@@ -39,9 +39,7 @@ glm::vec3 Transform::position() const {
     return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition, 1.f));
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
 
 void Transform::setPosition(const glm::vec3& world) {
     if (!parent_) {

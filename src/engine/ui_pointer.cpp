@@ -33,8 +33,8 @@ ScrollRect* UiPointer::listAt(SceneManager& scenes, glm::vec2 p) {
         if (!live(g)) continue;
         auto* sr = g->getComponent<ScrollRect>();
         auto* rt = g->getComponent<RectTransform>();
-        if (sr && sr->enabled() && rt && sr->content && sr->scrollbar && sr->scrollbar->interactable && rt->contains(p) &&
-            ScrollRect::visibleAt(g, p))
+        if (sr && sr->enabled() && rt && sr->content && sr->scrollbar && sr->scrollbar->interactable &&
+            rt->contains(p) && ScrollRect::visibleAt(g, p))
             return sr;
     }
     return nullptr;

@@ -33,8 +33,7 @@ std::vector<glm::vec3> samplePoints(const Collider& c) {
                 case ColliderShape::Sphere:
                     off = {std::cos(ang) * c.def.size.x * f, std::sin(ang) * c.def.size.x * f, 0.f};
                     break;
-                default:
-                    off = {std::cos(ang) * c.def.size.x * 0.5f * f, std::sin(ang) * c.def.size.y * 0.5f * f, 0.f};
+                default: off = {std::cos(ang) * c.def.size.x * 0.5f * f, std::sin(ang) * c.def.size.y * 0.5f * f, 0.f};
             }
             local.push_back(c.def.center + off);
         }

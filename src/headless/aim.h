@@ -8,8 +8,8 @@ class SceneManager;
 
 struct AimResult {
     bool ok = false;
-    std::string hitTag;    // tag of the collider the ray now hits
-    std::string hitPath;   // its object's path
+    std::string hitTag;   // tag of the collider the ray now hits
+    std::string hitPath;  // its object's path
 };
 
 // `what` is a tag or an object name/path. Tags are tried first.

@@ -79,8 +79,8 @@ bool playCannonLevel(Runner& runner, int level, std::ostream& out) {
     TouchScreenTest::Instance->Next();
     runner.frames(61);
     StandOutcome second = playOpenStand(runner, {}, rng);
-    out << "cannon level " << level << " second stand: " << (second.won ? "won" : "lost") << " with "
-        << second.knocked << " down, " << second.ballsUsed << " balls, " << second.stars << " stars; gems "
+    out << "cannon level " << level << " second stand: " << (second.won ? "won" : "lost") << " with " << second.knocked
+        << " down, " << second.ballsUsed << " balls, " << second.stars << " stars; gems "
         << e.prefs().getInt(keys::Gems) << "\n";
     bool ok = second.won;
     if (!ok || !TouchScreenTest::Instance) return false;
@@ -106,7 +106,8 @@ int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLev
             }
             if (runner.exceededTime() || Runner::gameQuit()) return kExitOk;
         }
-    for (int level = 1; level <= cannonLevels && !runner.exceededTime(); ++level) won += playCannonLevel(runner, level, out);
+    for (int level = 1; level <= cannonLevels && !runner.exceededTime(); ++level)
+        won += playCannonLevel(runner, level, out);
     int all = rangeLevels + tournamentLevels + cannonLevels;
     out << "bot: won " << won << " of " << all << " levels\n";
     return won == all ? kExitOk : kExitExpectFailed;

@@ -17,7 +17,7 @@ struct StandOutcome {
 };
 
 struct CannonBotPolicy {
-    float noisePixels = 0.f;     // standard deviation of the tap around the target's centre
+    float noisePixels = 0.f;      // standard deviation of the tap around the target's centre
     int framesBetweenShots = 45;  // lets the stand settle before the next look
 };
 

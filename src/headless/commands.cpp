@@ -149,7 +149,8 @@ int Runner::cmdCallOrSet(const ScriptLine& line) {
     bool call = w[0] == "call";
     std::optional<std::string> result;
     SceneManager& sm = engine_->scenes();
-    BindResult r = call ? ClassDB::call(sm, w[1], BindArgs(w.begin() + 2, w.end()), result) : ClassDB::set(sm, w[1], w[2]);
+    BindResult r =
+        call ? ClassDB::call(sm, w[1], BindArgs(w.begin() + 2, w.end()), result) : ClassDB::set(sm, w[1], w[2]);
     std::string what = std::string(call ? "operation " : "field ") + w[1];
     switch (r) {
         case BindResult::Ok:
@@ -239,7 +240,8 @@ int Runner::cmdPrefs(const ScriptLine& line) {
     PrefsStore& store = engine_->prefs();
     if (w[2] == "int") {
         int v = 0;
-        if (w.size() != 4 || !script::wholeNumber(w[3], v)) return scriptError(line, "not a whole number: " + line.rest(3));
+        if (w.size() != 4 || !script::wholeNumber(w[3], v))
+            return scriptError(line, "not a whole number: " + line.rest(3));
         store.setInt(key, v);
     } else if (w[2] == "float") {
         double v = 0;
@@ -258,7 +260,8 @@ int Runner::cmdClock(const ScriptLine& line) {
     std::tm tm{};
     std::istringstream in(line.words[1]);
     in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%S");
-    if (in.fail() || in.peek() != std::char_traits<char>::eof()) return scriptError(line, "expects YYYY-MM-DDTHH:MM:SS");
+    if (in.fail() || in.peek() != std::char_traits<char>::eof())
+        return scriptError(line, "expects YYYY-MM-DDTHH:MM:SS");
     WallClock::set(tm);
     return -1;
 }

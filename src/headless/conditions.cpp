@@ -22,11 +22,20 @@ struct ConditionShape {
     size_t minArgs, maxArgs;  // Runner::kText: a text to the end of the line
 };
 constexpr ConditionShape kConditions[] = {
-    {"pref", 1, Runner::kText},  {"event", 1, 1},         {"no-event", 1, 1},
-    {"events", 1, Runner::kText}, {"log", 1, Runner::kText}, {"active", 1, 1},
-    {"inactive", 1, 1},           {"text", 1, Runner::kText}, {"scene", 1, 1},
-    {"timescale", 1, 1},          {"interactable", 1, 1},     {"not-interactable", 1, 1},
-    {"field", 2, Runner::kText},  {"world", 2, Runner::kText},
+    {"pref", 1, Runner::kText},
+    {"event", 1, 1},
+    {"no-event", 1, 1},
+    {"events", 1, Runner::kText},
+    {"log", 1, Runner::kText},
+    {"active", 1, 1},
+    {"inactive", 1, 1},
+    {"text", 1, Runner::kText},
+    {"scene", 1, 1},
+    {"timescale", 1, 1},
+    {"interactable", 1, 1},
+    {"not-interactable", 1, 1},
+    {"field", 2, Runner::kText},
+    {"world", 2, Runner::kText},
 };
 }  // namespace
 

@@ -30,7 +30,6 @@
 
 namespace rs {
 
-
 Runner::Runner(RunnerOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 Runner::~Runner() {

@@ -21,8 +21,8 @@ struct RunnerOptions {
     std::string services;
     std::string dump;
     uint32_t seed = 1;
-    double maxSeconds = 0;  // 0: no limit
-    int level = 0;          // with a level scene as --start: the level to play (0: as stored)
+    double maxSeconds = 0;    // 0: no limit
+    int level = 0;            // with a level scene as --start: the level to play (0: as stored)
     std::string commitTrace;  // kill trials: each commit's values, appended before it is written
     long walkFrames = 0;      // without a script: > 0 walks at random this many frames in place of the bot
 };

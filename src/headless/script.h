@@ -12,8 +12,8 @@ namespace rs {
 inline constexpr TextBounds kScriptBounds{};
 
 struct ScriptLine {
-    int number = 0;             // 1-based line in the file
-    std::string text;           // the line as written, without the comment
+    int number = 0;    // 1-based line in the file
+    std::string text;  // the line as written, without the comment
     std::vector<std::string> words;
     // Everything after the first `n` words, as written (texts with spaces).
     std::string rest(size_t n) const;

@@ -41,7 +41,8 @@ double weightOf(const GameObject& g) {
     std::string path = g.path();
     if (path.find("ExitPanel/Yes") != std::string::npos) return 0.05;
     if (n == "FireArea") return 0.3;  // the walk's shots press it the long way
-    if (n == "Play" || n.ends_with("Mode") || n == "Next" || n.starts_with("ShootingLevel") || n.starts_with("CannonLevel"))
+    if (n == "Play" || n.ends_with("Mode") || n == "Next" || n.starts_with("ShootingLevel") ||
+        n.starts_with("CannonLevel"))
         return 3;
     // The rewarded offers.
     if (n.starts_with("Free") || n.starts_with("Get2x") || n == "SkipLevel" || n == "Watch") return 2;
@@ -58,10 +59,14 @@ std::vector<Pressable> pressables(SceneManager& sm) {
         auto* rt = g->getComponent<RectTransform>();
         if (!rt) continue;
         Pressable p{.obj = g};
-        if (auto* b = g->getComponent<Button>(); b && b->interactable && b->enabled()) p.button = b;
-        else if (auto* s = g->getComponent<Slider>(); s && s->interactable && s->enabled()) p.slider = s;
-        else if (auto* s = g->getComponent<Scrollbar>(); s && s->interactable && s->enabled()) p.bar = s;
-        else continue;
+        if (auto* b = g->getComponent<Button>(); b && b->interactable && b->enabled())
+            p.button = b;
+        else if (auto* s = g->getComponent<Slider>(); s && s->interactable && s->enabled())
+            p.slider = s;
+        else if (auto* s = g->getComponent<Scrollbar>(); s && s->interactable && s->enabled())
+            p.bar = s;
+        else
+            continue;
         UiPointer::Target t = UiPointer::targetAt(sm, rt->screenCenter());
         if (t.button != p.button || t.slider != p.slider || t.scrollbar != p.bar) continue;
         p.weight = weightOf(*g);
@@ -101,11 +106,14 @@ public:
 
 private:
     double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
-    long frames(double loSeconds, double hiSeconds) { return static_cast<long>(uniform(loSeconds, hiSeconds) * 60) + 1; }
+    long frames(double loSeconds, double hiSeconds) {
+        return static_cast<long>(uniform(loSeconds, hiSeconds) * 60) + 1;
+    }
     bool chance(double p) { return uniform(0, 1) < p; }
 
     void say(const std::string& what) {
-        out_ << "walk " << runner_.framesRun() << " " << runner_.engine().scenes().active().name() << ": " << what << std::endl;  // flushed: a crash keeps the steps that led to it
+        out_ << "walk " << runner_.framesRun() << " " << runner_.engine().scenes().active().name() << ": " << what
+             << std::endl;  // flushed: a crash keeps the steps that led to it
     }
 
     // A full-screen ad: mostly watched to the end, sometimes closed early with its X.
@@ -213,7 +221,8 @@ private:
     }
 
     void shoot() {
-        static const char* kAims[] = {"15", "15", "15", "10", "10", "9", "8", "7", "5", "3", "1", "wood", "Board", "LooseCrate1"};
+        static const char* kAims[] = {"15", "15", "15", "10", "10",   "9",     "8",
+                                      "7",  "5",  "3",  "1",  "wood", "Board", "LooseCrate1"};
         const char* what = kAims[std::uniform_int_distribution<size_t>(0, std::size(kAims) - 1)(rng_)];
         say(std::string("shoots at ") + what);
         ++count_["shots"];
@@ -235,16 +244,20 @@ private:
         ++count_["holds"];
         runner_.queueInput([at] { Input::setPointer(at, true); });
         for (long f = 1; f < held; ++f)
-            runner_.queueInput([at, dx, dy] {
-                Input::setPointer(at, true);
-                Input::setAxis("Mouse X", dx);
-                Input::setAxis("Mouse Y", dy);
-            }, static_cast<size_t>(f));
-        runner_.queueInput([at] {
-            Input::setAxis("Mouse X", 0);
-            Input::setAxis("Mouse Y", 0);
-            Input::setPointer(at, false);
-        }, static_cast<size_t>(held));
+            runner_.queueInput(
+                [at, dx, dy] {
+                    Input::setPointer(at, true);
+                    Input::setAxis("Mouse X", dx);
+                    Input::setAxis("Mouse Y", dy);
+                },
+                static_cast<size_t>(f));
+        runner_.queueInput(
+            [at] {
+                Input::setAxis("Mouse X", 0);
+                Input::setAxis("Mouse Y", 0);
+                Input::setPointer(at, false);
+            },
+            static_cast<size_t>(held));
         runner_.frames(held + 1);
     }
 
@@ -300,8 +313,6 @@ private:
 
 }  // namespace
 
-int runWalk(Runner& runner, const WalkOptions& options, std::ostream& out) {
-    return Walk(runner, options, out).run();
-}
+int runWalk(Runner& runner, const WalkOptions& options, std::ostream& out) { return Walk(runner, options, out).run(); }
 
 }  // namespace rs

@@ -18,11 +18,12 @@ void Ladder::update() {
     LadderClimber* climber = LadderClimber::current();
     if (!climber) return;
     glm::vec3 local = glm::vec3(glm::inverse(transform().localToWorld()) * glm::vec4(climber->climberPosition(), 1.f));
-    bool inside = std::abs(local.x) <= size.x * 0.5f && std::abs(local.y) <= size.y * 0.5f &&
-                  std::abs(local.z) <= size.z * 0.5f;
+    bool inside =
+        std::abs(local.x) <= size.x * 0.5f && std::abs(local.y) <= size.y * 0.5f && std::abs(local.z) <= size.z * 0.5f;
     if (inside) {
         climber->climbladder = true;
-        climber->ladderposition = glm::vec3(transform().position().x, climber->climberPosition().y, transform().position().z);
+        climber->ladderposition =
+            glm::vec3(transform().position().x, climber->climberPosition().y, transform().position().z);
         climber->ladderforward = transform().forward();
         climber->climbdirection = transform().up();
         holding_ = true;

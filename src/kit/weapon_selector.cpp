@@ -45,12 +45,14 @@ void weaponselector::select(int index) {
 
 void weaponselector::bind(ClassBinder<weaponselector>& b) {
     b.instance(&instance)
-        .op("select", [](weaponselector& w, int index) {
-            if (index >= 0 && index < static_cast<int>(w.guns.size())) w.select(index);
-        })
-        .op("Shoot", [](weaponselector& w) {
-            if (Gun* g = w.current()) g->Shoot();
-        })
+        .op("select",
+            [](weaponselector& w, int index) {
+                if (index >= 0 && index < static_cast<int>(w.guns.size())) w.select(index);
+            })
+        .op("Shoot",
+            [](weaponselector& w) {
+                if (Gun* g = w.current()) g->Shoot();
+            })
         .field("currentammo", &weaponselector::currentammo)
         .field("selected", &weaponselector::selected);
 }

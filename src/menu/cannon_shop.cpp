@@ -30,8 +30,8 @@ int MenuManager::storedCannon() {
     int cannon = Prefs::getInt(keys::canonTex);
     if (validCannon(cannon)) return cannon;
     // Cannon 0 is the one every player owns; the cannon level dresses itself by this key too.
-    Log::warnOnce("menu-canonTex", "stored canonTex " + std::to_string(cannon) +
-                                       " is not a cannon number (0-19); cannon 0 is selected");
+    Log::warnOnce("menu-canonTex",
+                  "stored canonTex " + std::to_string(cannon) + " is not a cannon number (0-19); cannon 0 is selected");
     Prefs::setInt(keys::canonTex, 0);
     return 0;
 }
@@ -41,8 +41,8 @@ bool MenuManager::cannonPriceOf(int cannon, int& price) const {
         price = CanonUnlockPrice[static_cast<size_t>(cannon - 1)];
         return true;
     }
-    Log::warnOnce("menu-cannon-price-" + std::to_string(cannon), "cannon shop: no price for cannon " +
-                                                                     std::to_string(cannon) + "; it cannot be bought");
+    Log::warnOnce("menu-cannon-price-" + std::to_string(cannon),
+                  "cannon shop: no price for cannon " + std::to_string(cannon) + "; it cannot be bought");
     return false;
 }
 
@@ -80,7 +80,8 @@ void MenuManager::CanonSelect(int canonNumber) {
             img->sprite = SelectIamges[kLocked];
         int price = 0;
         if (canonPriceText)
-            canonPriceText->text = canonNumber >= 1 && cannonPriceOf(canonNumber, price) ? std::to_string(price) : noPrice();
+            canonPriceText->text =
+                canonNumber >= 1 && cannonPriceOf(canonNumber, price) ? std::to_string(price) : noPrice();
     } else {
         if (lockImage) lockImage->setActive(false);
         if (canonPriceText) canonPriceText->text = noPrice();

@@ -53,8 +53,8 @@ bool MenuManager::gunPriceOf(int gun, int& price) const {
         price = WeaponUnLockPrice[static_cast<size_t>(gun - 1)];
         return true;
     }
-    Log::warnOnce("menu-gun-price-" + std::to_string(gun), "gun shop: no price for gun " + std::to_string(gun) +
-                                                                "; it cannot be bought");
+    Log::warnOnce("menu-gun-price-" + std::to_string(gun),
+                  "gun shop: no price for gun " + std::to_string(gun) + "; it cannot be bought");
     return false;
 }
 
@@ -78,7 +78,8 @@ void MenuManager::GunSelection(int gun) {
     if (g < GunsPics.size() && GunsPics[g]) GunsPics[g]->gameObject()->setActive(true);
 
     auto look = [this](int which) {
-        if (which < static_cast<int>(BuyEquipEquiped.size())) setSprite(SelectWeaponBtn, BuyEquipEquiped[static_cast<size_t>(which)]);
+        if (which < static_cast<int>(BuyEquipEquiped.size()))
+            setSprite(SelectWeaponBtn, BuyEquipEquiped[static_cast<size_t>(which)]);
     };
     auto price = [this](const std::string& s) {
         if (gunPrice) gunPrice->text = s;

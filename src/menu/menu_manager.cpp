@@ -255,7 +255,8 @@ void MenuManager::RightArrow() {
 
 void MenuManager::LeftArrow() {
     if (CurrentGameMode == GameModes::Cannon) {
-        if (CannonScrollBar && CannonScrollBar->value >= 0.05f) CannonScrollBar->setValue(CannonScrollBar->value - 0.1f);
+        if (CannonScrollBar && CannonScrollBar->value >= 0.05f)
+            CannonScrollBar->setValue(CannonScrollBar->value - 0.1f);
     } else if (isShootingMode(CurrentGameMode) && ShootingRangeScrollBar) {
         ShootingRangeScrollBar->setValue(0.f);
     }
@@ -375,7 +376,8 @@ void MenuManager::showLoadingadmob() {
 }
 
 void MenuManager::BackButtonInterstitialAd() {
-    if (remote() && remote()->Back_Button_Ad && AdsManager::Instance) AdsManager::Instance->ShowInterstitialAdPriority();
+    if (remote() && remote()->Back_Button_Ad && AdsManager::Instance)
+        AdsManager::Instance->ShowInterstitialAdPriority();
 }
 
 void MenuManager::ShowSeetingPanel() {

@@ -55,7 +55,7 @@ public:
     Ref<GameObject> notEnoughCash, newGunToBuy;
 
     // Cannon shop.
-    std::vector<Ref<Button>> CannonsTextures;     // by cannon number; object names are the ownership keys
+    std::vector<Ref<Button>> CannonsTextures;      // by cannon number; object names are the ownership keys
     std::vector<std::string> CanonLockedUnlocked;  // locked, unlocked
     std::vector<std::string> CanonImages;          // by cannon number
     Ref<Image> canonImage;

@@ -24,7 +24,8 @@ void OnLevelSelectGame::place(size_t bar, float value) {
     if (bar < ScroolBars.size() && ScroolBars[bar])
         ScroolBars[bar]->setValue(value);
     else
-        Log::warnOnce("level-select-bar-" + std::to_string(bar), gameObject()->name + ": no scroll bar " + std::to_string(bar));
+        Log::warnOnce("level-select-bar-" + std::to_string(bar),
+                      gameObject()->name + ": no scroll bar " + std::to_string(bar));
 }
 
 void OnLevelSelectGame::OnEnableLevelSelection() {

@@ -26,7 +26,8 @@ void SetVolume::SetLevel(float sliderValue) {
     } else if (sliderValue > 0.f) {
         dB = 20.f * std::log10(sliderValue);
     }
-    if (!mixer || !mixer->SetFloat(kMusicVol, dB)) Log::warnOnce("SetVolume-mixer", "SetVolume: no mixer parameter MusicVol");
+    if (!mixer || !mixer->SetFloat(kMusicVol, dB))
+        Log::warnOnce("SetVolume-mixer", "SetVolume: no mixer parameter MusicVol");
 }
 
 void SetVolume::bind(ClassBinder<SetVolume>& b) { b.op("SetLevel", &SetVolume::SetLevel); }

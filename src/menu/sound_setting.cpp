@@ -24,7 +24,8 @@ void SoundSetting::onDisable() { SoundSensSetting(); }
 
 void SoundSetting::showStored() {
     for (size_t i = 0; i < kSettings.size() && i < SoundSettingSliders.size(); ++i)
-        if (Slider* s = SoundSettingSliders[i].get()) s->setValue(storedSetting(kSettings[i].key, kSettings[i].fallback));
+        if (Slider* s = SoundSettingSliders[i].get())
+            s->setValue(storedSetting(kSettings[i].key, kSettings[i].fallback));
 }
 
 void SoundSetting::SoundSensSetting() {

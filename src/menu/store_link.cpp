@@ -1,13 +1,13 @@
 #include "menu/store_link.h"
 
-
 namespace rs {
 
 std::string percentEncode(const std::string& value) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char ch : value) {
-        if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+        if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-' ||
+            ch == '_' || ch == '.' || ch == '~') {
             out += static_cast<char>(ch);
         } else {
             out += '%';

@@ -54,7 +54,7 @@ void SimAd::show() {
         client_.schedule(0, [self] {
             if (!self->destroyed() && self->cb_.failedToShow)
                 self->cb_.failedToShow(self->state_.load() == Shown ? "ALREADY_SHOWN: the ad has already been shown"
-                                                                     : "NOT_READY: the ad is not ready to be shown");
+                                                                    : "NOT_READY: the ad is not ready to be shown");
         });
         return;
     }
@@ -63,7 +63,8 @@ void SimAd::show() {
     std::string how = world.text(path + ".show");
     if (how == "failed") {
         client_.schedule(0, [self] {
-            if (self->cb_.failedToShow) self->cb_.failedToShow("INTERNAL_ERROR: the ad failed to open full screen content");
+            if (self->cb_.failedToShow)
+                self->cb_.failedToShow("INTERNAL_ERROR: the ad failed to open full screen content");
         });
         return;
     }

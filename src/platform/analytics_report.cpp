@@ -24,7 +24,8 @@ Funnel funnelFromEvents(const std::vector<std::string>& events) {
     static const std::pair<const char*, const char*> timeOver[] = {
         {"InDoor_Shooting_Level_Fail_By_TimeOver", "Shooting_Range"},
         {"OutDoor_Shooting_Level_Fail_By_TimeOver", "Shooting_Tournament"}};
-    static const std::pair<const char*, const char*> ammo[] = {{"InDoor_Shooting_Level_Fail_By_Ammo", "Shooting_Range"}};
+    static const std::pair<const char*, const char*> ammo[] = {
+        {"InDoor_Shooting_Level_Fail_By_Ammo", "Shooting_Range"}};
     Funnel f;
     int level = 0;
     for (const std::string& e : events) {
@@ -72,7 +73,8 @@ bool readEventNames(const std::string& dbPath, std::vector<std::string>& out, st
 void printFunnel(const Funnel& f, std::ostream& out) {
     out << std::left << std::setw(22) << "mode" << std::right << std::setw(6) << "level" << std::setw(8) << "starts"
         << std::setw(6) << "wins" << std::setw(7) << "fails" << std::setw(10) << "timeover" << std::setw(6) << "ammo"
-        << std::setw(10) << "win rate" << "\n";
+        << std::setw(10) << "win rate"
+        << "\n";
     for (const auto& [key, r] : f)
         out << std::left << std::setw(22) << key.first << std::right << std::setw(6) << key.second << std::setw(8)
             << r.starts << std::setw(6) << r.wins << std::setw(7) << r.fails << std::setw(10) << r.failsByTime
@@ -85,7 +87,8 @@ void writeFunnelCsv(const Funnel& f, std::ostream& out) {
     out << "mode,level,starts,wins,fails,fails_timeover,fails_ammo,win_rate\n";
     for (const auto& [key, r] : f)
         out << key.first << ',' << key.second << ',' << r.starts << ',' << r.wins << ',' << r.fails << ','
-            << r.failsByTime << ',' << r.failsByAmmo << ',' << std::fixed << std::setprecision(4) << r.winRate() << "\n";
+            << r.failsByTime << ',' << r.failsByAmmo << ',' << std::fixed << std::setprecision(4) << r.winRate()
+            << "\n";
 }
 
 }  // namespace rs

@@ -63,7 +63,8 @@ void ConsentClient::loadForm(std::function<void(std::shared_ptr<ConsentForm>, st
 
 void ConsentForm::show(std::function<void(std::string)> dismissed) {
     if (used_.exchange(true)) {
-        ServiceClock::get().schedule(0, client_.worker_, [dismissed] { dismissed("The consent form has already been used."); });
+        ServiceClock::get().schedule(0, client_.worker_,
+                                     [dismissed] { dismissed("The consent form has already been used."); });
         return;
     }
     ServiceWorld& world = ServiceWorld::get();

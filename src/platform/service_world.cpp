@@ -55,7 +55,8 @@ bool sameKind(const json& want, const json& got, const std::string& path, std::s
             return false;
         }
         auto it = words.find(leaf);
-        if (it != words.end() && std::find(it->second.begin(), it->second.end(), got.get<std::string>()) == it->second.end()) {
+        if (it != words.end() &&
+            std::find(it->second.begin(), it->second.end(), got.get<std::string>()) == it->second.end()) {
             std::string all;
             for (auto& w : it->second) all += (all.empty() ? "" : " | ") + w;
             error = path + " takes " + all;
@@ -121,29 +122,26 @@ const json* find(const json& root, const std::string& path) {
 
 json ServiceWorld::defaults() {
     // Built once: a copy costs a fraction of building it from the lists; every reset and load takes one.
-    static const json d = {{"net", true},
-                           {"flap", {{"period", 0.0}, {"offline", 0.0}}},
-                           {"remote",
-                            {{"dependencies", "available"},
-                             {"fetch", "success"},
-                             {"latency", 0.5},
-                             {"values", json::object()}}},
-                           {"admob", network({{"interstitial", 5},
-                                              {"interstitialOnLoading", 5},
-                                              {"rewarded", 15},
-                                              {"banner", 0},
-                                              {"adaptive", 0},
-                                              {"mrec", 0},
-                                              {"appOpen", 5},
-                                              {"native", 0}})},
-                           {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
-                           {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
-                           {"consent",
-                            {{"update", "ok"},
-                             {"formAvailable", true},
-                             {"status", "required"},
-                             {"statusAfterForm", "obtained"},
-                             {"dismissAfter", 2.0}}}};
+    static const json d = {
+        {"net", true},
+        {"flap", {{"period", 0.0}, {"offline", 0.0}}},
+        {"remote", {{"dependencies", "available"}, {"fetch", "success"}, {"latency", 0.5}, {"values", json::object()}}},
+        {"admob", network({{"interstitial", 5},
+                           {"interstitialOnLoading", 5},
+                           {"rewarded", 15},
+                           {"banner", 0},
+                           {"adaptive", 0},
+                           {"mrec", 0},
+                           {"appOpen", 5},
+                           {"native", 0}})},
+        {"unity", network({{"interstitial", 5}, {"rewarded", 15}})},
+        {"audience", network({{"interstitial", 5}, {"rewarded", 15}, {"banner", 0}})},
+        {"consent",
+         {{"update", "ok"},
+          {"formAvailable", true},
+          {"status", "required"},
+          {"statusAfterForm", "obtained"},
+          {"dismissAfter", 2.0}}}};
     return d;
 }
 
@@ -224,8 +222,8 @@ bool ServiceWorld::set(const std::string& path, const std::string& value, std::s
     // No world is that deep; and each level of the patch below is built by a move, not a copy of
     // the levels under it, so a long path costs its length and not its square.
     if (parts.size() > static_cast<size_t>(kMaxDepth)) {
-        error = "no " + path.substr(0, 80) + "... in the service world (deeper than " +
-                std::to_string(kMaxDepth) + " levels)";
+        error = "no " + path.substr(0, 80) + "... in the service world (deeper than " + std::to_string(kMaxDepth) +
+                " levels)";
         return false;
     }
     json patch = v;

@@ -43,8 +43,7 @@ void Worker::loop() {
         // A report must never take the client's thread down with it.
         try {
             job();
-        } catch (...) {
-        }
+        } catch (...) {}
         job = nullptr;
         lock.lock();
         busy_ = false;

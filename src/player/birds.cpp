@@ -57,7 +57,9 @@ void BirdSeye::show(size_t entry) {
 }
 
 void BirdSeye::bind(ClassBinder<BirdSeye>& b) {
-    b.op("BirdBlink", &BirdSeye::BirdBlink).op("OpenEyes", &BirdSeye::OpenEyes).field("repeatRate", &BirdSeye::repeatRate);
+    b.op("BirdBlink", &BirdSeye::BirdBlink)
+        .op("OpenEyes", &BirdSeye::OpenEyes)
+        .field("repeatRate", &BirdSeye::repeatRate);
 }
 
 // ---- BirdsEyeEnable ----

@@ -94,8 +94,8 @@ Prefab crackedCrate(glm::vec3 size) {
                       for (int i = 0; i < 8; ++i) {
                           glm::vec3 off((i & 1 ? 0.5f : -0.5f) * half.x, (i & 2 ? 0.5f : -0.5f) * half.y,
                                         (i & 4 ? 0.5f : -0.5f) * half.z);
-                          body(scene, root, {.name = "Piece", .position = off, .size = half * 0.95f, .mass = 0.4f,
-                                             .color = kCrate});
+                          body(scene, root,
+                               {.name = "Piece", .position = off, .size = half * 0.95f, .mass = 0.4f, .color = kCrate});
                       }
                       scene.destroy(root, 6.f);
                       return root;
@@ -112,32 +112,62 @@ GameObject* stand(Scene& scene, GameObject* parent, const std::string& name, glm
         std::string id = std::to_string(n++);
         switch (p.kind) {
             case StandPartKind::Platform:
-                kit::solid(scene, root, {.name = "Platform" + id, .position = centre, .size = p.size,
-                                         .euler = {0.f, p.yaw, 0.f}, .tag = "stone", .color = kStone});
+                kit::solid(scene, root,
+                           {.name = "Platform" + id,
+                            .position = centre,
+                            .size = p.size,
+                            .euler = {0.f, p.yaw, 0.f},
+                            .tag = "stone",
+                            .color = kStone});
                 break;
             case StandPartKind::Plank:
-                body(scene, root, {.name = "Plank" + id, .position = centre, .size = p.size, .yaw = p.yaw,
-                                   .mass = p.mass, .color = kWood});
+                body(scene, root,
+                     {.name = "Plank" + id,
+                      .position = centre,
+                      .size = p.size,
+                      .yaw = p.yaw,
+                      .mass = p.mass,
+                      .color = kWood});
                 break;
             case StandPartKind::Target:
-                body(scene, root, {.name = "Target" + id, .position = centre, .size = p.size, .yaw = p.yaw,
-                                   .mass = p.mass, .tag = tags::Target, .color = kTarget});
+                body(scene, root,
+                     {.name = "Target" + id,
+                      .position = centre,
+                      .size = p.size,
+                      .yaw = p.yaw,
+                      .mass = p.mass,
+                      .tag = tags::Target,
+                      .color = kTarget});
                 break;
             case StandPartKind::Breakable: {
-                GameObject* crate = body(scene, root, {.name = "Crate" + id, .position = centre, .size = p.size,
-                                                       .yaw = p.yaw, .mass = p.mass, .color = kCrate});
+                GameObject* crate = body(scene, root,
+                                         {.name = "Crate" + id,
+                                          .position = centre,
+                                          .size = p.size,
+                                          .yaw = p.yaw,
+                                          .mass = p.mass,
+                                          .color = kCrate});
                 crate->addComponent<Makepieces>()->pieces = crackedCrate(p.size);
                 break;
             }
             case StandPartKind::Tnt: {
-                GameObject* tnt = body(scene, root, {.name = "TNT" + id, .position = centre, .size = p.size,
-                                                     .yaw = p.yaw, .mass = p.mass, .color = kTnt});
+                GameObject* tnt = body(scene, root,
+                                       {.name = "TNT" + id,
+                                        .position = centre,
+                                        .size = p.size,
+                                        .yaw = p.yaw,
+                                        .mass = p.mass,
+                                        .color = kTnt});
                 tnt->addComponent<TnTBomb>()->explosionEffect = explosionPrefab();
                 break;
             }
             case StandPartKind::Springy: {
-                GameObject* top = kit::solid(scene, root, {.name = "Springy" + id, .position = centre, .size = p.size,
-                                                           .euler = {0.f, p.yaw, 0.f}, .color = kSpring});
+                GameObject* top = kit::solid(scene, root,
+                                             {.name = "Springy" + id,
+                                              .position = centre,
+                                              .size = p.size,
+                                              .euler = {0.f, p.yaw, 0.f},
+                                              .color = kSpring});
                 top->getComponent<Collider>()->def.bounciness = 1.f;
                 GameObject* springs = scene.createObject("Springs", top);
                 springs->transform.localPosition = {0.f, -p.size.y * 0.5f - 0.1f, 0.f};
@@ -158,10 +188,14 @@ Prefab ballPrefab(int look) {
     static const Color looks[3] = {{0.15f, 0.15f, 0.17f, 1}, {0.55f, 0.35f, 0.15f, 1}, {0.7f, 0.7f, 0.75f, 1}};
     Color c = looks[look];
     return Prefab{"ball" + std::to_string(look), [c](Scene& scene) {
-                      GameObject* b = body(scene, nullptr, {.name = "FireBall", .size = glm::vec3(canon::kBallRadius),
-                                                            .mass = canon::kBallMass, .tag = tags::FireBall,
-                                                            .color = c, .shape = MeshShape::Sphere,
-                                                            .continuous = true});
+                      GameObject* b = body(scene, nullptr,
+                                           {.name = "FireBall",
+                                            .size = glm::vec3(canon::kBallRadius),
+                                            .mass = canon::kBallMass,
+                                            .tag = tags::FireBall,
+                                            .color = c,
+                                            .shape = MeshShape::Sphere,
+                                            .continuous = true});
                       b->addComponent<FireBallScript>();
                       return b;
                   }};
@@ -215,10 +249,18 @@ void buildCannon(Scene& scene, TouchScreenTest* c, const CannonLevels& content) 
 }
 
 void buildField(Scene& scene, TouchScreenTest* c, const CannonLevels& content) {
-    kit::solid(scene, nullptr, {.name = "Ground", .position = {0, -0.05f, 10}, .size = {80, 0.1f, 80},
-                                .tag = "grass", .color = {0.35f, 0.55f, 0.25f, 1}});
-    kit::solid(scene, nullptr, {.name = "Table", .position = canon::kTableCentre, .size = canon::kTableSize,
-                                .tag = "wood", .color = {0.45f, 0.3f, 0.18f, 1}});
+    kit::solid(scene, nullptr,
+               {.name = "Ground",
+                .position = {0, -0.05f, 10},
+                .size = {80, 0.1f, 80},
+                .tag = "grass",
+                .color = {0.35f, 0.55f, 0.25f, 1}});
+    kit::solid(scene, nullptr,
+               {.name = "Table",
+                .position = canon::kTableCentre,
+                .size = canon::kTableSize,
+                .tag = "wood",
+                .color = {0.45f, 0.3f, 0.18f, 1}});
     GameObject* backdrops = scene.createObject("Backdrops");
     for (size_t i = 0; i < content.backdrops.size(); ++i) {
         const Backdrop& b = content.backdrops[i];
@@ -237,7 +279,8 @@ void buildField(Scene& scene, TouchScreenTest* c, const CannonLevels& content) {
     glm::vec3 origin = canon::kTableCentre + glm::vec3(0.f, canon::kTableSize.y * 0.5f, 0.f);
     GameObject* levels = scene.createObject("Levels");
     GameObject* bosses = scene.createObject("Bosses");
-    for (int l = 1; l <= CannonLevels::kLevels && static_cast<int>(content.stands.size()) == CannonLevels::kStands; ++l) {
+    for (int l = 1; l <= CannonLevels::kLevels && static_cast<int>(content.stands.size()) == CannonLevels::kStands;
+         ++l) {
         c->Levels.emplace_back(stand(scene, levels, "Level" + std::to_string(l), origin, content.stand(l, 0)));
         c->Bosses.emplace_back(stand(scene, bosses, "Boss" + std::to_string(l), origin, content.stand(l, 1)));
     }
@@ -257,8 +300,12 @@ void buildField(Scene& scene, TouchScreenTest* c, const CannonLevels& content) {
 // A parrot on a crate beside the table, flashing its two warning signs in turn.
 void buildTnTBird(Scene& scene) {
     glm::vec3 at = canon::kTableCentre + glm::vec3(canon::kTableSize.x * 0.5f + 1.2f, 0.f, 0.f);
-    kit::solid(scene, nullptr, {.name = "BirdCrate", .position = at, .size = {0.6f, 0.6f, 0.6f}, .tag = "wood",
-                                .color = {0.55f, 0.38f, 0.2f, 1}});
+    kit::solid(scene, nullptr,
+               {.name = "BirdCrate",
+                .position = at,
+                .size = {0.6f, 0.6f, 0.6f},
+                .tag = "wood",
+                .color = {0.55f, 0.38f, 0.2f, 1}});
     GameObject* bird = scene.createObject("TnTBird");
     bird->transform.localPosition = at + glm::vec3(0.f, 0.5f, 0.f);
     auto* mr = bird->addComponent<MeshRenderer>();
@@ -310,28 +357,35 @@ void buildCanonShooting(Scene& scene) {
 
     // HUD. The pause button sits in the top-right eleventh, where a touch fires nothing.
     GameObject* ui = kit::uiRoot(scene, "Canvas");
-    GameObject* hud = kit::panel(scene, ui, {.name = "HUD", .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true});
-    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 490}, .text = "00:27", .fontSize = kit::type::Value});
-    kit::text(scene, hud, {.name = "BallsLabel", .pos = {200, 490}, .text = "Balls", .fontSize = kit::type::Label, .size = {160, 60}});
-    c->numberOfBalls = kit::text(scene, hud, {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = kit::type::Value,
-                                              .size = {120, 60}});
+    GameObject* hud =
+        kit::panel(scene, ui, {.name = "HUD", .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true});
+    c->timerText =
+        kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 490}, .text = "00:27", .fontSize = kit::type::Value});
+    kit::text(
+        scene, hud,
+        {.name = "BallsLabel", .pos = {200, 490}, .text = "Balls", .fontSize = kit::type::Label, .size = {160, 60}});
+    c->numberOfBalls = kit::text(
+        scene, hud,
+        {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = kit::type::Value, .size = {120, 60}});
     GameObject* pausePanel = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
     c->pausePanel = pausePanel;
     kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
                 on(c, [](TouchScreenTest* t) { t->pauseButton(); }));
-    GameObject* extra = kit::panel(scene, hud, {.name = "ExtraBallText", .pos = {0, 400}, .size = {600, 70},
-                                                .color = {0, 0, 0, 0.4f}});
+    GameObject* extra =
+        kit::panel(scene, hud, {.name = "ExtraBallText", .pos = {0, 400}, .size = {600, 70}, .color = {0, 0, 0, 0.4f}});
     kit::text(scene, extra, {.name = "Label", .text = "Every shot fires two balls!", .size = {600, 70}});
     c->extraBallText = extra;
     const glm::vec2 hintAt[4] = {{0, -250}, {-400, -250}, {400, -250}, {0, 150}};
     for (int i = 0; i < 4; ++i) {
-        GameObject* hint = kit::panel(scene, hud, {.name = "HandTap" + std::to_string(i), .pos = hintAt[i],
-                                                   .size = {240, 90}, .color = {1, 1, 1, 0.5f}});
-        kit::text(scene, hint, {.name = "Label", .text = "Tap to fire", .fontSize = kit::type::Caption, .size = {240, 90}});
+        GameObject* hint = kit::panel(
+            scene, hud,
+            {.name = "HandTap" + std::to_string(i), .pos = hintAt[i], .size = {240, 90}, .color = {1, 1, 1, 0.5f}});
+        kit::text(scene, hint,
+                  {.name = "Label", .text = "Tap to fire", .fontSize = kit::type::Caption, .size = {240, 90}});
         c->HandTapPositions.emplace_back(hint);
     }
-    c->bannerAdBar = kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80},
-                                            .color = {0, 0, 0, 0.5f}});
+    c->bannerAdBar =
+        kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80}, .color = {0, 0, 0, 0.5f}});
 
     // Pause panel.
     kit::text(scene, pausePanel, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = kit::type::Title});
@@ -352,12 +406,16 @@ void buildCanonShooting(Scene& scene) {
     failFx->lvlFail = AudioClip{"level_fail", 2.f};
     c->levelFailScreen = fail;
     kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = kit::type::Title});
-    c->scoreTextlvlFail = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
+    c->scoreTextlvlFail =
+        kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
     kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
                 on(c, [](TouchScreenTest* t) { t->Restart(); }));
-    kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"}, on(c, [](TouchScreenTest* t) { t->Home(); }));
-    c->skipLevelBtn = rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"}, ask),
-                                   RewardAdType::SkipLevel)->gameObject();
+    kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
+                on(c, [](TouchScreenTest* t) { t->Home(); }));
+    c->skipLevelBtn =
+        rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"}, ask),
+                     RewardAdType::SkipLevel)
+            ->gameObject();
 
     // Level-complete panel: it ends each won stand.
     GameObject* complete = kit::panel(scene, ui, {.name = "LevelCompletePanel", .size = {1000, 800}});
@@ -365,8 +423,8 @@ void buildCanonShooting(Scene& scene) {
     compFx->soundAudioSource = complete->addComponent<AudioSource>();
     compFx->audiance = AudioClip{"applause", 2.f};
     compFx->dragToHand = c->HandTapPositions[0].get();
-    compFx->bannerAdBar = kit::panel(scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60},
-                                                       .color = {0, 0, 0, 0.5f}});
+    compFx->bannerAdBar = kit::panel(
+        scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60}, .color = {0, 0, 0, 0.5f}});
     Ref<KnockCounter> kcRef(kc);
     Ref<TouchScreenTest> cRef(c);
     compFx->cannonLevelComplete = [kcRef] { return kcRef && kcRef->isLevelComp; };
@@ -374,26 +432,35 @@ void buildCanonShooting(Scene& scene) {
     c->LevelCompleteAdBar = compFx;
     c->levelCompleteScreen = complete;
     kc->levelCmplNext = complete;
-    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Stand Cleared", .fontSize = kit::type::Title});
-    kc->scoreTextlvlComp = kit::text(scene, complete, {.name = "ScoreText", .pos = {-150, 200}, .text = "0", .fontSize = kit::type::Heading});
-    kc->levelCompRewardtext = kit::text(scene, complete, {.name = "RewardText", .pos = {150, 200}, .text = "0",
-                                                          .fontSize = kit::type::Heading});
-    GameObject* stars = kit::panel(scene, complete, {.name = "Stars", .pos = {0, 80}, .size = {420, 120},
-                                                     .color = {0, 0, 0, 0}});
+    kit::text(scene, complete,
+              {.name = "Title", .pos = {0, 320}, .text = "Stand Cleared", .fontSize = kit::type::Title});
+    kc->scoreTextlvlComp = kit::text(
+        scene, complete, {.name = "ScoreText", .pos = {-150, 200}, .text = "0", .fontSize = kit::type::Heading});
+    kc->levelCompRewardtext = kit::text(
+        scene, complete, {.name = "RewardText", .pos = {150, 200}, .text = "0", .fontSize = kit::type::Heading});
+    GameObject* stars =
+        kit::panel(scene, complete, {.name = "Stars", .pos = {0, 80}, .size = {420, 120}, .color = {0, 0, 0, 0}});
     stars->addComponent<StarEffect>();
     for (int i = 0; i < 3; ++i)
-        kit::image(scene, stars, {.name = "Star" + std::to_string(i + 1), .pos = {-140.f + 140.f * i, 0}, .size = {110, 110},
-                                  .sprite = "badge_gold", .active = false});
+        kit::image(scene, stars,
+                   {.name = "Star" + std::to_string(i + 1),
+                    .pos = {-140.f + 140.f * i, 0},
+                    .size = {110, 110},
+                    .sprite = "badge_gold",
+                    .active = false});
     kc->starsClone = stars;
     kit::button(scene, complete, {.name = "Next", .pos = {300, -250}, .label = "Next"},
                 on(c, [](TouchScreenTest* t) { t->Next(); }));
-    c->get2xGemsButton = rewardButton(kit::button(scene, complete, {.name = "Get2xGems", .pos = {0, -60}, .label = "2x Gems",
-                                                                    .size = {360, 90}}, ask),
-                                      RewardAdType::DoubleCoins)->gameObject();
+    c->get2xGemsButton =
+        rewardButton(kit::button(scene, complete,
+                                 {.name = "Get2xGems", .pos = {0, -60}, .label = "2x Gems", .size = {360, 90}}, ask),
+                     RewardAdType::DoubleCoins)
+            ->gameObject();
     // Entry 1 until the level is won, entry 0 once the reward has been doubled.
     for (const char* group : {"DoneButtons", "StageButtons"}) {
-        GameObject* g = kit::panel(scene, complete, {.name = group, .pos = {-150, -250}, .size = {600, 100},
-                                                     .color = {0, 0, 0, 0}, .active = true});
+        GameObject* g =
+            kit::panel(scene, complete,
+                       {.name = group, .pos = {-150, -250}, .size = {600, 100}, .color = {0, 0, 0, 0}, .active = true});
         kit::button(scene, g, {.name = "Restart", .pos = {-150, 0}, .label = "Restart"},
                     on(c, [](TouchScreenTest* t) { t->Restart(); }));
         kit::button(scene, g, {.name = "Home", .pos = {150, 0}, .label = "Home"},
@@ -417,24 +484,34 @@ void buildCanonShooting(Scene& scene) {
     c->DoubleRewardPanels = doubled;
     GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
     c->removeAdsPanel = removeAds;
-    kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
-                                 .fontSize = kit::type::Body, .size = {850, 70}});
-    c->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
+    kit::text(scene, removeAds,
+              {.name = "Title",
+               .pos = {0, 220},
+               .text = "Watch 5 ads: no ads for 24 hours",
+               .fontSize = kit::type::Body,
+               .size = {850, 70}});
+    c->noOfAdsLeft = kit::text(scene, removeAds,
+                               {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
     rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"}, ask),
                  RewardAdType::AdsFree);
     kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"},
                 on(kc, [](KnockCounter* k) { k->BackRemoveAdsPanel(); }));
     GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
     c->successPanel = success;
-    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = kit::type::Body,
-                               .size = {780, 70}});
+    kit::text(scene, success,
+              {.name = "Title",
+               .pos = {0, 120},
+               .text = "Ads Are Removed For 24 Hours",
+               .fontSize = kit::type::Body,
+               .size = {780, 70}});
     kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, on(kc, [success](KnockCounter* k) {
                     success->setActive(false);
                     k->BackRemoveAdsPanel();
                 }));
     auto notice = [&](const std::string& name, const std::string& message) {
         GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
-        kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
+        kit::text(scene, p,
+                  {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
         kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [p](TouchScreenTest* t) {
                         p->setActive(false);
                         t->OkButton();
@@ -445,13 +522,18 @@ void buildCanonShooting(Scene& scene) {
     c->noAdAvailablePanel = notice("NoAdAvailablePanel", "No video available right now");
 
     // Loading screen, drawn over everything.
-    GameObject* loading = kit::panel(scene, ui, {.name = "LoadingPanel", .size = {1920, 1080},
-                                                 .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
+    GameObject* loading = kit::panel(
+        scene, ui, {.name = "LoadingPanel", .size = {1920, 1080}, .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
     c->loadingPanel = loading;
     kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
-    c->loadingBar = kit::image(scene, loading, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40},
-                                                .sprite = "loading_bar", .color = {0.2f, 0.8f, 0.3f, 1}, .filled = true,
-                                                .fillAmount = 0.f});
+    c->loadingBar = kit::image(scene, loading,
+                               {.name = "LoadingBar",
+                                .pos = {0, -100},
+                                .size = {1200, 40},
+                                .sprite = "loading_bar",
+                                .color = {0.2f, 0.8f, 0.3f, 1},
+                                .filled = true,
+                                .fillAmount = 0.f});
 }
 
 }  // namespace rs

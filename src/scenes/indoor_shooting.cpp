@@ -48,7 +48,8 @@ void buildHall(Scene& scene) {
         mr->size = {0.7f, 0.04f, 0.04f};
         mr->color = metal;
     }
-    kit::solid(scene, hall, {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
+    kit::solid(scene, hall,
+               {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
 }
 
 // Old ceiling lamps down the lane; each flickers on its own.
@@ -92,24 +93,39 @@ void buildIndoorShooting(Scene& scene) {
 
     // Templates by Levels entry; entry 2 is the robot and entry 7 the dog.
     c->Levels = {
-        targetRow("Layout0", 1, 0),        targetRow("Layout1", 2, 3.f),    robotTarget(),
+        targetRow("Layout0", 1, 0),
+        targetRow("Layout1", 2, 3.f),
+        robotTarget(),
         targetRow("Layout3", 3, 2.5f),
         withScenery(targetRow("Layout4", 2, 4.f, 4.f), {.explosives = {{-5, 0, 2}}}),
         withScenery(targetRow("Layout5", 3, 3.f, 3.f), {.sliders = {{0, 0, 7}}}),
-        targetRow("Layout6", 1, 0),        dogTarget(),                     targetRow("Layout8", 3, 2.f, 5.f),
+        targetRow("Layout6", 1, 0),
+        dogTarget(),
+        targetRow("Layout8", 3, 2.f, 5.f),
         withScenery(targetRow("Layout9", 2, 5.f, 2.f), {.explosives = {{5, 0, 1}}}),
-        targetRow("Layout10", 3, 3.5f, 6.f), targetRow("Layout11", 2, 2.5f, 0.f, 0.8f),
+        targetRow("Layout10", 3, 3.5f, 6.f),
+        targetRow("Layout11", 2, 2.5f, 0.f, 0.8f),
         withScenery(targetRow("Layout12", 4, 2.5f, 3.f, 0.8f), {.sliders = {{0, 0, 8}}}),
         targetRow("Layout13", 4, 3.f, 4.f, 0.7f),
     };
     for (GameObject* p : spawnPoints(scene, "SpawnPoint",
-                                     {{0, 0, 10}, {0, 0, 12}, {-3, 0, 14}, {0, 0, 14}, {0, 0, 16}, {0, 0, 18},
-                                      {3, 0, 15}, {0, 0, 20}, {0, 0, 22}, {0, 0, 24}, {0, 0, 26}}))
+                                     {{0, 0, 10},
+                                      {0, 0, 12},
+                                      {-3, 0, 14},
+                                      {0, 0, 14},
+                                      {0, 0, 16},
+                                      {0, 0, 18},
+                                      {3, 0, 15},
+                                      {0, 0, 20},
+                                      {0, 0, 22},
+                                      {0, 0, 24},
+                                      {0, 0, 26}}))
         c->SpawnPoint.emplace_back(p);
     for (GameObject* p : spawnPoints(scene, "RoboSpawnPoint",
                                      {{-5, 0, 16}, {-2, 0, 18}, {1, 0, 17}, {4, 0, 19}, {-4, 0, 22}, {3, 0, 24}}))
         c->RoboSpawnPoints.emplace_back(p);
-    for (GameObject* p : spawnPoints(scene, "DogSpawnPoint", {{-4, 0, 12}, {-1.5f, 0, 13}, {1.5f, 0, 12}, {4, 0, 14}, {0, 0, 16}}))
+    for (GameObject* p :
+         spawnPoints(scene, "DogSpawnPoint", {{-4, 0, 12}, {-1.5f, 0, 13}, {1.5f, 0, 12}, {4, 0, 14}, {0, 0, 16}}))
         c->DogSpawnPoints.emplace_back(p);
 
     // Level 3's scenery: crates and two fixed targets beside the robots' lane.

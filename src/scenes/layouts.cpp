@@ -21,8 +21,11 @@ constexpr Color kCrateColor{0.6f, 0.45f, 0.25f, 1};
 // throws them about, and a cardboard sign in their way is knocked over.
 void explosiveDrum(Scene& scene, GameObject* parent, glm::vec3 at) {
     GameObject* drum = kit::solid(scene, parent,
-                                  {.name = "ExplosiveTarget", .position = at + glm::vec3(0, 0.45f, 0),
-                                   .size = {0.3f, 0.9f, 0.3f}, .tag = "5", .color = {0.8f, 0.1f, 0.08f, 1},
+                                  {.name = "ExplosiveTarget",
+                                   .position = at + glm::vec3(0, 0.45f, 0),
+                                   .size = {0.3f, 0.9f, 0.3f},
+                                   .tag = "5",
+                                   .color = {0.8f, 0.1f, 0.08f, 1},
                                    .shape = MeshShape::Cylinder});
     drum->addComponent<TargetHitBulEye>()->explosionEffect = explosion();
     // The warning sign on the drum's post goes with the drum.
@@ -37,8 +40,11 @@ void explosiveDrum(Scene& scene, GameObject* parent, glm::vec3 at) {
     int n = 0;
     for (const glm::vec3& offset : crates) {
         GameObject* crate = kit::solid(scene, parent,
-                                       {.name = "LooseCrate" + std::to_string(++n), .position = at + offset,
-                                        .size = {0.5f, 0.5f, 0.5f}, .tag = "wood", .color = kCrateColor});
+                                       {.name = "LooseCrate" + std::to_string(++n),
+                                        .position = at + offset,
+                                        .size = {0.5f, 0.5f, 0.5f},
+                                        .tag = "wood",
+                                        .color = kCrateColor});
         crate->addComponent<Rigidbody>(RigidbodyDef{.mass = 5.f});
         crate->addComponent<CollisionScore>()->score = n;
     }

@@ -44,16 +44,19 @@ GameObject* page(Scene& scene, GameObject* canvas, const std::string& name, bool
 // A coin or gem icon with its balance beside it.
 Text* balance(Scene& scene, GameObject* parent, const std::string& name, const std::string& icon, glm::vec2 pos) {
     kit::image(scene, parent, {.name = name + "Icon", .pos = pos, .size = {64, 64}, .sprite = icon});
-    return kit::text(scene, parent, {.name = name, .pos = pos + glm::vec2{130, 0}, .text = "0", .fontSize = kit::type::Body,
-                                     .size = {180, 60}});
+    return kit::text(
+        scene, parent,
+        {.name = name, .pos = pos + glm::vec2{130, 0}, .text = "0", .fontSize = kit::type::Body, .size = {180, 60}});
 }
 
 // A message panel with an Ok button that closes it.
 GameObject* notice(Scene& scene, GameObject* canvas, const std::string& name, const std::string& message) {
     GameObject* p = kit::panel(scene, canvas, {.name = name, .size = {900, 420}, .sprite = "panel_notice"});
-    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {840, 80}});
+    kit::text(scene, p,
+              {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {840, 80}});
     Ref<GameObject> self(p);
-    kit::button(scene, p, {.name = "Ok", .pos = {0, -110}, .label = "OK", .sprite = "btn_ok"}, [self] { setShown(self, false); });
+    kit::button(scene, p, {.name = "Ok", .pos = {0, -110}, .label = "OK", .sprite = "btn_ok"},
+                [self] { setShown(self, false); });
     return p;
 }
 
@@ -68,7 +71,8 @@ glm::vec2 levelButtonPos(int index, float pageWidth, int pages) {
 void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "MenuPanel", true);
     m->MenuPanel = p;
-    kit::text(scene, p, {.name = "Title", .pos = {0, 360}, .text = "Ringshot", .fontSize = kit::type::Logo, .size = {900, 140}});
+    kit::text(scene, p,
+              {.name = "Title", .pos = {0, 360}, .text = "Ringshot", .fontSize = kit::type::Logo, .size = {900, 140}});
     m->scoreText = balance(scene, p, "ScoreText", "coin", {-820, 480});
     m->gemsText = balance(scene, p, "GemsText", "gem", {-480, 480});
 
@@ -78,13 +82,20 @@ void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
                     setShown(mm.ModeSelectionPanel, true);
                     mm.showadmobOnPlayButton();
                 }));
-    kit::button(scene, p, {.name = "GunShop", .pos = {-330, -80}, .label = "Gun Shop", .size = {400, 120}, .sprite = "btn_gun_shop"},
-                on(m, [](MenuManager& mm) {
-                    setShown(mm.MenuPanel, false);
-                    if (GameObject* shop = mm.gameObject()->scene()->find("GunShopPage")) shop->setActive(true);
-                    mm.showadmob();
-                }));
-    kit::button(scene, p, {.name = "CannonShop", .pos = {330, -80}, .label = "Cannon Shop", .size = {400, 120}, .sprite = "btn_cannon_shop"},
+    kit::button(
+        scene, p,
+        {.name = "GunShop", .pos = {-330, -80}, .label = "Gun Shop", .size = {400, 120}, .sprite = "btn_gun_shop"},
+        on(m, [](MenuManager& mm) {
+            setShown(mm.MenuPanel, false);
+            if (GameObject* shop = mm.gameObject()->scene()->find("GunShopPage")) shop->setActive(true);
+            mm.showadmob();
+        }));
+    kit::button(scene, p,
+                {.name = "CannonShop",
+                 .pos = {330, -80},
+                 .label = "Cannon Shop",
+                 .size = {400, 120},
+                 .sprite = "btn_cannon_shop"},
                 on(m, [](MenuManager& mm) {
                     setShown(mm.MenuPanel, false);
                     if (GameObject* shop = mm.gameObject()->scene()->find("CannonShopPage")) shop->setActive(true);
@@ -92,28 +103,53 @@ void buildMenuPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
                 }));
     // The button's SetRewardAdType chooses the reward before the ad is asked for.
     auto rewarded = on(m, [](MenuManager& mm) { mm.ShowRewardedVideoAd(); });
-    rewardButton(kit::button(scene, p, {.name = "FreeCoins", .pos = {-330, -260}, .label = "Free Coins", .size = {400, 120}, .sprite = "btn_free_coins"},
+    rewardButton(kit::button(scene, p,
+                             {.name = "FreeCoins",
+                              .pos = {-330, -260},
+                              .label = "Free Coins",
+                              .size = {400, 120},
+                              .sprite = "btn_free_coins"},
                              rewarded),
                  RewardAdType::FixedCoins);
-    rewardButton(kit::button(scene, p, {.name = "FreeGems", .pos = {330, -260}, .label = "Free Gems", .size = {400, 120}, .sprite = "btn_free_gems"},
+    rewardButton(kit::button(scene, p,
+                             {.name = "FreeGems",
+                              .pos = {330, -260},
+                              .label = "Free Gems",
+                              .size = {400, 120},
+                              .sprite = "btn_free_gems"},
                              rewarded),
                  RewardAdType::FreeGems);
     kit::button(scene, p, {.name = "Settings", .pos = {860, 470}, .size = {110, 110}, .sprite = "btn_settings"},
                 on(m, [](MenuManager& mm) {
-                    if (GameObject* settings = mm.gameObject()->scene()->find("SettingsPanel")) settings->setActive(true);
+                    if (GameObject* settings = mm.gameObject()->scene()->find("SettingsPanel"))
+                        settings->setActive(true);
                     mm.ShowSeetingPanel();
                 }));
     // The small buttons' labels sit right of their pictures.
-    kit::button(scene, p, {.name = "RateUs", .pos = {-770, -440}, .label = "Rate Us", .size = {320, 90}, .sprite = "btn_rate_us", .labelPos = {36, 0}},
+    kit::button(scene, p,
+                {.name = "RateUs",
+                 .pos = {-770, -440},
+                 .label = "Rate Us",
+                 .size = {320, 90},
+                 .sprite = "btn_rate_us",
+                 .labelPos = {36, 0}},
                 on(m, [](MenuManager& mm) { mm.RateUs(); }));
-    kit::button(scene, p, {.name = "MoreGames", .pos = {770, -440}, .label = "More Games", .size = {320, 90}, .sprite = "btn_more_games", .labelPos = {36, 0}},
+    kit::button(scene, p,
+                {.name = "MoreGames",
+                 .pos = {770, -440},
+                 .label = "More Games",
+                 .size = {320, 90},
+                 .sprite = "btn_more_games",
+                 .labelPos = {36, 0}},
                 on(m, [](MenuManager& mm) { mm.MoreGames(); }));
 }
 
 void buildModeSelectionPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "ModeSelectionPanel");
     m->ModeSelectionPanel = p;
-    kit::text(scene, p, {.name = "Title", .pos = {0, 380}, .text = "Choose a mode", .fontSize = kit::type::Title, .size = {900, 100}});
+    kit::text(
+        scene, p,
+        {.name = "Title", .pos = {0, 380}, .text = "Choose a mode", .fontSize = kit::type::Title, .size = {900, 100}});
     struct ModeDef {
         const char* name;
         const char* label;
@@ -124,7 +160,8 @@ void buildModeSelectionPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
                              ModeDef{"IndoorMode", "Shooting Range", "mode_range", 0.f},
                              ModeDef{"TournamentMode", "Tournament", "mode_tournament", 580.f}}) {
         std::string mode = d.name;
-        kit::button(scene, p, {.name = d.name, .pos = {d.x, 0}, .label = d.label, .size = {500, 320}, .sprite = d.sprite},
+        kit::button(scene, p,
+                    {.name = d.name, .pos = {d.x, 0}, .label = d.label, .size = {500, 320}, .sprite = d.sprite},
                     on(m, [mode](MenuManager& mm) {
                         mm.SelectGameMode(mode);
                         mm.OpenLevelSelection();
@@ -150,15 +187,22 @@ kit::ScrollList levelList(Scene& scene, GameObject* parent, MenuManager* m, cons
                           std::vector<Ref<Button>>& buttons) {
     constexpr glm::vec2 kViewport{1500.f, 560.f};
     int pages = (d.levels + 9) / 10;
-    kit::ScrollList list = kit::scrollList(scene, parent, {.name = d.name, .pos = {0, -30}, .size = kViewport,
-                                                           .contentSize = {kViewport.x * static_cast<float>(pages), kViewport.y},
-                                                           .scrollbarName = d.scrollbarName});
+    kit::ScrollList list = kit::scrollList(scene, parent,
+                                           {.name = d.name,
+                                            .pos = {0, -30},
+                                            .size = kViewport,
+                                            .contentSize = {kViewport.x * static_cast<float>(pages), kViewport.y},
+                                            .scrollbarName = d.scrollbarName});
     for (int i = 0; i < d.levels; ++i) {
         int level = i + 1;
         buttons.push_back(kit::button(scene, list.content,
-                                      {.name = d.buttonPrefix + std::to_string(level), .pos = levelButtonPos(i, kViewport.x, pages),
-                                       .label = std::to_string(level), .size = {220, 200}, .sprite = "level_button",
-                                       .interactable = i == 0, .fontSize = kit::type::Heading},
+                                      {.name = d.buttonPrefix + std::to_string(level),
+                                       .pos = levelButtonPos(i, kViewport.x, pages),
+                                       .label = std::to_string(level),
+                                       .size = {220, 200},
+                                       .sprite = "level_button",
+                                       .interactable = i == 0,
+                                       .fontSize = kit::type::Heading},
                                       on(m, [level](MenuManager& mm) { mm.PlayLevel(level); })));
     }
     return list;
@@ -167,32 +211,47 @@ kit::ScrollList levelList(Scene& scene, GameObject* parent, MenuManager* m, cons
 void buildLevelSelectionPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "LevelSelectionPanel");
     m->LevelSelectionPanel = p;
-    m->Header = kit::image(scene, p, {.name = "Header", .pos = {0, 420}, .size = {900, 130}, .sprite = "header_cannon"});
+    m->Header =
+        kit::image(scene, p, {.name = "Header", .pos = {0, 420}, .size = {900, 130}, .sprite = "header_cannon"});
     m->CannonHeader = "header_cannon";
     m->IndoorHeader = "header_range";
     m->TournamentHeader = "header_tournament";
     // A way to the cannon shop, shown only while cannon mode is chosen.
-    m->Cannonbutton = kit::button(scene, p, {.name = "Cannonbutton", .pos = {780, 420}, .label = "Cannons", .size = {240, 100}, .sprite = "btn_cannon_shop"},
-                                  on(m, [](MenuManager& mm) {
-                                      if (GameObject* shop = mm.gameObject()->scene()->find("CannonShopPage")) shop->setActive(true);
-                                  }))->gameObject();
+    m->Cannonbutton = kit::button(scene, p,
+                                  {.name = "Cannonbutton",
+                                   .pos = {780, 420},
+                                   .label = "Cannons",
+                                   .size = {240, 100},
+                                   .sprite = "btn_cannon_shop"},
+                                  on(m,
+                                     [](MenuManager& mm) {
+                                         if (GameObject* shop = mm.gameObject()->scene()->find("CannonShopPage"))
+                                             shop->setActive(true);
+                                     }))
+                          ->gameObject();
 
     kit::ScrollList cannon = levelList(scene, p, m,
-                                       {.name = "CannonLevelList", .scrollbarName = "CannonScrollBar",
-                                        .buttonPrefix = "CannonLevel", .levels = kCannonLevels},
+                                       {.name = "CannonLevelList",
+                                        .scrollbarName = "CannonScrollBar",
+                                        .buttonPrefix = "CannonLevel",
+                                        .levels = kCannonLevels},
                                        m->LevelButtons);
     kit::ScrollList shooting = levelList(scene, p, m,
-                                         {.name = "ShootingLevelList", .scrollbarName = "ShootingRangeScrollBar",
-                                          .buttonPrefix = "ShootingLevel", .levels = kRangeLevels},
+                                         {.name = "ShootingLevelList",
+                                          .scrollbarName = "ShootingRangeScrollBar",
+                                          .buttonPrefix = "ShootingLevel",
+                                          .levels = kRangeLevels},
                                          m->LevelShootingButtons);
     m->CannonScrollBar = cannon.scrollbar;
     m->ShootingRangeScrollBar = shooting.scrollbar;
     shooting.list->setActive(false);
 
-    m->LeftArrowButton = kit::button(scene, p, {.name = "LeftArrowButton", .pos = {-850, -30}, .size = {110, 170}, .sprite = "arrow_left"},
-                                     on(m, [](MenuManager& mm) { mm.LeftArrow(); }));
-    m->RightArrowButton = kit::button(scene, p, {.name = "RightArrowButton", .pos = {850, -30}, .size = {110, 170}, .sprite = "arrow_right"},
-                                      on(m, [](MenuManager& mm) { mm.RightArrow(); }));
+    m->LeftArrowButton = kit::button(
+        scene, p, {.name = "LeftArrowButton", .pos = {-850, -30}, .size = {110, 170}, .sprite = "arrow_left"},
+        on(m, [](MenuManager& mm) { mm.LeftArrow(); }));
+    m->RightArrowButton = kit::button(
+        scene, p, {.name = "RightArrowButton", .pos = {850, -30}, .size = {110, 170}, .sprite = "arrow_right"},
+        on(m, [](MenuManager& mm) { mm.RightArrow(); }));
     kit::button(scene, p, {.name = "Back", .pos = kBackPos, .size = {120, 120}, .sprite = "btn_back"},
                 on(m, [](MenuManager& mm) {
                     setShown(mm.LevelSelectionPanel, false);
@@ -207,7 +266,8 @@ void buildLevelSelectionPanel(Scene& scene, GameObject* canvas, MenuManager* m) 
 
 void buildGunShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = page(scene, canvas, "GunShopPage");
-    kit::text(scene, p, {.name = "Title", .pos = {0, 460}, .text = "Gun Shop", .fontSize = kit::type::Title, .size = {700, 100}});
+    kit::text(scene, p,
+              {.name = "Title", .pos = {0, 460}, .text = "Gun Shop", .fontSize = kit::type::Title, .size = {700, 100}});
     m->cashTextWeaponSelect = balance(scene, p, "CashText", "coin", {600, 460});
 
     struct GunDef {
@@ -220,26 +280,43 @@ void buildGunShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     m->normalButtonSprite = "btn_gun_normal";
     for (int g = 0; g < kGunCount; ++g) {
         const GunDef& d = guns[static_cast<size_t>(g)];
-        m->GunsPics.push_back(kit::image(scene, p, {.name = std::string(d.name) + "Pic", .pos = {-360, 100}, .size = {900, 420},
-                                                    .sprite = d.sprite, .active = false}));
-        m->GunsChangeButtons.push_back(kit::button(
-            scene, p, {.name = std::string(d.name) + "Button", .pos = {-600.f + 400.f * static_cast<float>(g), -380}, .label = d.name,
-                       .size = {360, 120}, .sprite = m->normalButtonSprite},
-            on(m, [g](MenuManager& mm) { mm.GunSelection(g); })));
+        m->GunsPics.push_back(kit::image(scene, p,
+                                         {.name = std::string(d.name) + "Pic",
+                                          .pos = {-360, 100},
+                                          .size = {900, 420},
+                                          .sprite = d.sprite,
+                                          .active = false}));
+        m->GunsChangeButtons.push_back(kit::button(scene, p,
+                                                   {.name = std::string(d.name) + "Button",
+                                                    .pos = {-600.f + 400.f * static_cast<float>(g), -380},
+                                                    .label = d.name,
+                                                    .size = {360, 120},
+                                                    .sprite = m->normalButtonSprite},
+                                                   on(m, [g](MenuManager& mm) { mm.GunSelection(g); })));
     }
     constexpr std::array<const char*, 5> captions = {"Damage", "Fire Rate", "Accuracy", "Range", "Mobility"};
     for (size_t k = 0; k < captions.size(); ++k) {
         float y = 280.f - 70.f * static_cast<float>(k);
-        kit::text(scene, p, {.name = std::string("Caption") + std::to_string(k + 1), .pos = {400, y}, .text = captions[k],
-                             .fontSize = kit::type::Caption, .size = {220, 50}});
-        m->GunSlider.push_back(kit::image(scene, p, {.name = "Stat" + std::to_string(k + 1), .pos = {700, y}, .size = {340, 32},
-                                                     .sprite = "stat_bar", .filled = true}));
+        kit::text(scene, p,
+                  {.name = std::string("Caption") + std::to_string(k + 1),
+                   .pos = {400, y},
+                   .text = captions[k],
+                   .fontSize = kit::type::Caption,
+                   .size = {220, 50}});
+        m->GunSlider.push_back(kit::image(scene, p,
+                                          {.name = "Stat" + std::to_string(k + 1),
+                                           .pos = {700, y},
+                                           .size = {340, 32},
+                                           .sprite = "stat_bar",
+                                           .filled = true}));
     }
     m->BuyEquipEquiped = {"btn_buy", "btn_equip", "btn_equipped"};
     kit::image(scene, p, {.name = "GunPriceIcon", .pos = {480, -90}, .size = {56, 56}, .sprite = "coin"});
-    m->gunPrice = kit::text(scene, p, {.name = "GunPrice", .pos = {620, -90}, .text = " ", .fontSize = kit::type::Body, .size = {220, 60}});
-    m->SelectWeaponBtn = kit::button(scene, p, {.name = "SelectWeaponBtn", .pos = {560, -200}, .size = {380, 110}, .sprite = "btn_buy"},
-                                     on(m, [](MenuManager& mm) { mm.BuYorEquipGun(); }));
+    m->gunPrice = kit::text(
+        scene, p, {.name = "GunPrice", .pos = {620, -90}, .text = " ", .fontSize = kit::type::Body, .size = {220, 60}});
+    m->SelectWeaponBtn =
+        kit::button(scene, p, {.name = "SelectWeaponBtn", .pos = {560, -200}, .size = {380, 110}, .sprite = "btn_buy"},
+                    on(m, [](MenuManager& mm) { mm.BuYorEquipGun(); }));
     m->WeaponUnLockPrice = Content::get().gunPrices;
 
     Ref<GameObject> self(p);
@@ -254,47 +331,67 @@ void buildGunShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
 void buildCannonShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
     constexpr int kCannons = 20;
     GameObject* p = page(scene, canvas, "CannonShopPage");
-    kit::text(scene, p, {.name = "Title", .pos = {0, 460}, .text = "Cannon Shop", .fontSize = kit::type::Title, .size = {700, 100}});
+    kit::text(
+        scene, p,
+        {.name = "Title", .pos = {0, 460}, .text = "Cannon Shop", .fontSize = kit::type::Title, .size = {700, 100}});
     m->gemsTextCannonSelect = balance(scene, p, "GemsText", "gem", {600, 460});
 
     for (int k = 0; k < kCannons; ++k) m->CanonImages.push_back("cannon_" + std::to_string(k));
-    m->canonImage = kit::image(scene, p, {.name = "CanonImage", .pos = {0, 190}, .size = {760, 380}, .sprite = m->CanonImages[0]});
-    m->lockImage = kit::image(scene, p, {.name = "LockImage", .pos = {0, 190}, .size = {150, 150}, .sprite = "lock", .active = false})
-                       ->gameObject();
+    m->canonImage =
+        kit::image(scene, p, {.name = "CanonImage", .pos = {0, 190}, .size = {760, 380}, .sprite = m->CanonImages[0]});
+    m->lockImage =
+        kit::image(scene, p,
+                   {.name = "LockImage", .pos = {0, 190}, .size = {150, 150}, .sprite = "lock", .active = false})
+            ->gameObject();
     kit::image(scene, p, {.name = "CanonPriceIcon", .pos = {-70, -40}, .size = {56, 56}, .sprite = "gem"});
-    m->canonPriceText = kit::text(scene, p, {.name = "CanonPrice", .pos = {60, -40}, .text = " ", .fontSize = kit::type::Body, .size = {200, 60}});
+    m->canonPriceText = kit::text(
+        scene, p,
+        {.name = "CanonPrice", .pos = {60, -40}, .text = " ", .fontSize = kit::type::Body, .size = {200, 60}});
     m->SelectIamges = {"btn_select", "btn_selected", "btn_locked"};
-    m->canonSelected = kit::button(scene, p, {.name = "CanonSelected", .pos = {0, -140}, .size = {380, 100}, .sprite = "btn_select"},
-                                   on(m, [](MenuManager& mm) { mm.BuyNewCanonAndSelect(); }));
+    m->canonSelected =
+        kit::button(scene, p, {.name = "CanonSelected", .pos = {0, -140}, .size = {380, 100}, .sprite = "btn_select"},
+                    on(m, [](MenuManager& mm) { mm.BuyNewCanonAndSelect(); }));
     m->CanonUnlockPrice = Content::get().cannonPrices;
 
     // The buttons' object names are the keys of the ownership entries: "Cannon<N>Btn" ends in a
     // letter, so no owned value ("Cannon1Btn1") reads as another cannon's name.
     m->CanonLockedUnlocked = {"cannon_card_locked", "cannon_card_unlocked"};
     constexpr float kStep = 220.f;
-    kit::ScrollList list = kit::scrollList(scene, p, {.name = "CannonList", .pos = {0, -360}, .size = {1500, 200},
-                                                      .contentSize = {kStep * kCannons, 200}, .scrollbarName = "CannonSelectionScrollBar"});
+    kit::ScrollList list = kit::scrollList(scene, p,
+                                           {.name = "CannonList",
+                                            .pos = {0, -360},
+                                            .size = {1500, 200},
+                                            .contentSize = {kStep * kCannons, 200},
+                                            .scrollbarName = "CannonSelectionScrollBar"});
     for (int k = 0; k < kCannons; ++k) {
         Button* b = kit::button(scene, list.content,
                                 {.name = "Cannon" + std::to_string(k) + "Btn",
-                                 .pos = {-kStep * kCannons * 0.5f + kStep * (static_cast<float>(k) + 0.5f), 0}, .size = {190, 170},
+                                 .pos = {-kStep * kCannons * 0.5f + kStep * (static_cast<float>(k) + 0.5f), 0},
+                                 .size = {190, 170},
                                  .sprite = m->CanonLockedUnlocked[1]},
                                 on(m, [k](MenuManager& mm) {
                                     mm.CanonSelect(k);
                                     mm.SelectBtnCanon(k);
                                 }));
-        kit::image(scene, b->gameObject(), {.name = "Icon", .size = {150, 110}, .sprite = m->CanonImages[static_cast<size_t>(k)]});
+        kit::image(scene, b->gameObject(),
+                   {.name = "Icon", .size = {150, 110}, .sprite = m->CanonImages[static_cast<size_t>(k)]});
         m->CannonsTextures.push_back(b);
     }
     m->CannonSelectionScrollBar = list.scrollbar;
     list.scrollbar->onValueChanged.push_back([mm = Ref<MenuManager>(m)](float) {
         if (mm) mm->EnableOrDisableCannonSelectionLeftRightArrow();
     });
-    m->CannonLeftArrowButton = kit::button(scene, p, {.name = "CannonLeftArrowButton", .pos = {-850, -360}, .size = {100, 150}, .sprite = "arrow_left"},
-                                           on(m, [](MenuManager& mm) { mm.CannonSelectionLeftArrow(); }))->gameObject();
+    m->CannonLeftArrowButton =
+        kit::button(scene, p,
+                    {.name = "CannonLeftArrowButton", .pos = {-850, -360}, .size = {100, 150}, .sprite = "arrow_left"},
+                    on(m, [](MenuManager& mm) { mm.CannonSelectionLeftArrow(); }))
+            ->gameObject();
     m->CannonLeftArrowButton->setActive(false);  // the list opens at its start
-    m->CannonRightArrowButton = kit::button(scene, p, {.name = "CannonRightArrowButton", .pos = {850, -360}, .size = {100, 150}, .sprite = "arrow_right"},
-                                            on(m, [](MenuManager& mm) { mm.CannonSelectionRightArrow(); }))->gameObject();
+    m->CannonRightArrowButton =
+        kit::button(scene, p,
+                    {.name = "CannonRightArrowButton", .pos = {850, -360}, .size = {100, 150}, .sprite = "arrow_right"},
+                    on(m, [](MenuManager& mm) { mm.CannonSelectionRightArrow(); }))
+            ->gameObject();
 
     Ref<GameObject> self(p);
     kit::button(scene, p, {.name = "Back", .pos = kBackPos, .size = {120, 120}, .sprite = "btn_back"},
@@ -309,7 +406,12 @@ void buildCannonShopPage(Scene& scene, GameObject* canvas, MenuManager* m) {
 void buildExitPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
     GameObject* p = kit::panel(scene, canvas, {.name = "ExitPanel", .size = {900, 460}, .sprite = "panel_notice"});
     m->exitPanel = p;
-    kit::text(scene, p, {.name = "Message", .pos = {0, 100}, .text = "Do you want to quit?", .fontSize = kit::type::Value, .size = {840, 80}});
+    kit::text(scene, p,
+              {.name = "Message",
+               .pos = {0, 100},
+               .text = "Do you want to quit?",
+               .fontSize = kit::type::Value,
+               .size = {840, 80}});
     kit::button(scene, p, {.name = "Yes", .pos = {-200, -110}, .label = "Yes", .sprite = "btn_ok"},
                 on(m, [](MenuManager& mm) { mm.ExitGame(); }));
     kit::button(scene, p, {.name = "No", .pos = {200, -110}, .label = "No", .sprite = "btn_cancel"},
@@ -333,11 +435,18 @@ void buildSuccessPanels(Scene& scene, GameObject* canvas, MenuManager* m) {
 }
 
 void buildLoadingPanel(Scene& scene, GameObject* canvas, MenuManager* m) {
-    GameObject* p = kit::panel(scene, canvas, {.name = "LoadingPanel", .size = kScreen, .color = {0.02f, 0.02f, 0.05f, 1.f}});
+    GameObject* p =
+        kit::panel(scene, canvas, {.name = "LoadingPanel", .size = kScreen, .color = {0.02f, 0.02f, 0.05f, 1.f}});
     m->loadingPanel = p;
     kit::text(scene, p, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
-    m->loadingBar = kit::image(scene, p, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40}, .sprite = "loading_bar",
-                                          .color = {0.2f, 0.8f, 0.3f, 1}, .filled = true, .fillAmount = 0.f});
+    m->loadingBar = kit::image(scene, p,
+                               {.name = "LoadingBar",
+                                .pos = {0, -100},
+                                .size = {1200, 40},
+                                .sprite = "loading_bar",
+                                .color = {0.2f, 0.8f, 0.3f, 1},
+                                .filled = true,
+                                .fillAmount = 0.f});
 }
 
 }  // namespace
@@ -358,8 +467,8 @@ void buildMainMenu(Scene& scene) {
     buildNotices(scene, canvas, m);
     buildSuccessPanels(scene, canvas, m);
     buildExitPanel(scene, canvas, m);
-    m->bannerAdBar = kit::panel(scene, canvas, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80},
-                                                .color = {0, 0, 0, 0.5f}});
+    m->bannerAdBar = kit::panel(
+        scene, canvas, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80}, .color = {0, 0, 0, 0.5f}});
     buildLoadingPanel(scene, canvas, m);
 }
 

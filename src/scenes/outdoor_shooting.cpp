@@ -99,20 +99,37 @@ void buildOutdoorShooting(Scene& scene) {
     buildField(scene);
 
     c->Levels = {
-        targetRow("Layout0", 1, 0),          targetRow("Layout1", 2, 3.f),         targetRow("Layout2", 3, 3.f),
-        targetRow("Layout3", 2, 4.f, 4.f),   targetRow("Layout4", 3, 3.f, 3.f),    targetRow("Layout5", 1, 0, 0, 0.8f),
+        targetRow("Layout0", 1, 0),
+        targetRow("Layout1", 2, 3.f),
+        targetRow("Layout2", 3, 3.f),
+        targetRow("Layout3", 2, 4.f, 4.f),
+        targetRow("Layout4", 3, 3.f, 3.f),
+        targetRow("Layout5", 1, 0, 0, 0.8f),
         withScenery(targetRow("Layout6", 2, 5.f, 5.f), {.explosives = {{-6, 0, 2}}}),
         targetRow("Layout7", 3, 2.5f, 2.f),
         withScenery(targetRow("Layout8", 4, 2.5f, 0.f), {.sliders = {{0, 0, 6}}}),
-        targetRow("Layout9", 2, 6.f, 6.f),   targetRow("Layout10", 1, 0, 0, 0.7f),
+        targetRow("Layout9", 2, 6.f, 6.f),
+        targetRow("Layout10", 1, 0, 0, 0.7f),
         withScenery(targetRow("Layout11", 4, 3.f, 4.f, 0.8f), {.explosives = {{7.5f, 0, 2}}}),
         targetRow("Layout12", 3, 4.f, 8.f),
         withScenery(targetRow("Layout13", 5, 2.5f, 3.f, 0.8f), {.sliders = {{0, 0, 8}}}),
         targetRow("Layout14", 3, 3.f, 5.f, 0.7f),
     };
     for (GameObject* p : spawnPoints(scene, "SpawnPoint",
-                                     {{0, 0, 15}, {0, 0, 18}, {0, 0, 20}, {0, 0, 22}, {0, 0, 24}, {0, 0, 26}, {0, 0, 28},
-                                      {0, 0, 30}, {0, 0, 32}, {0, 0, 34}, {0, 0, 36}, {0, 0, 38}, {0, 0, 40}, {0, 0, 45}}))
+                                     {{0, 0, 15},
+                                      {0, 0, 18},
+                                      {0, 0, 20},
+                                      {0, 0, 22},
+                                      {0, 0, 24},
+                                      {0, 0, 26},
+                                      {0, 0, 28},
+                                      {0, 0, 30},
+                                      {0, 0, 32},
+                                      {0, 0, 34},
+                                      {0, 0, 36},
+                                      {0, 0, 38},
+                                      {0, 0, 40},
+                                      {0, 0, 45}}))
         c->SpawnPoint.emplace_back(p);
 
     auto parts = buildShootingScene(scene, c, true);

@@ -42,13 +42,15 @@ GameObject* solid(Scene& scene, GameObject* parent, const SolidDef& def) {
     return g;
 }
 
-GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& name, glm::vec3 localPosition,
-                        float scale, float height) {
+GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& name, glm::vec3 localPosition, float scale,
+                        float height) {
     GameObject* root = scene.createObject(name, parent);
     root->transform.localPosition = localPosition;
     Color woodColor{0.55f, 0.38f, 0.2f, 1};
-    solid(scene, root, {"LegLeft", {-0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
-    solid(scene, root, {"LegRight", {0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
+    solid(scene, root,
+          {"LegLeft", {-0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
+    solid(scene, root,
+          {"LegRight", {0.45f * scale, height * 0.5f, 0.05f}, {0.06f, height, 0.06f}, {}, "wood", woodColor});
     GameObject* face = scene.createObject("Face", root);
     face->transform.localPosition = {0.f, height, 0.f};
     // The face is one kinematic body, so a shot's hit object is the face whatever ring it
@@ -56,15 +58,21 @@ GameObject* targetStand(Scene& scene, GameObject* parent, const std::string& nam
     face->addComponent<Rigidbody>(RigidbodyDef{.kinematic = true, .useGravity = false});
     face->addComponent<Animator>();
     face->addComponent<TargetHit>();
-    solid(scene, face, {"Board", {0, 0, 0.03f}, {1.1f * scale, 1.1f * scale, 0.03f}, {}, "Untagged", {0.85f, 0.8f, 0.7f, 1}});
+    solid(scene, face,
+          {"Board", {0, 0, 0.03f}, {1.1f * scale, 1.1f * scale, 0.03f}, {}, "Untagged", {0.85f, 0.8f, 0.7f, 1}});
     // The shooter looks along +z: smaller rings sit nearer (smaller z), so the nearest collider
     // along the ray is the innermost ring under the aim point.
     for (int ring = 1; ring <= 11; ++ring) {
         bool bull = ring == 11;
         float radius = bull ? 0.04f : 0.5f - static_cast<float>(ring - 1) * 0.045f;
         std::string tag = bull ? "15" : std::to_string(ring);
-        SolidDef d{"Ring" + tag, {0, 0, -0.003f * static_cast<float>(ring)}, {radius * scale, 0.004f, radius * scale},
-                   {90.f, 0.f, 0.f}, tag, bull ? Color{1.f, 0.95f, 0.5f, 1} : ringColor(ring), MeshShape::Cylinder};
+        SolidDef d{"Ring" + tag,
+                   {0, 0, -0.003f * static_cast<float>(ring)},
+                   {radius * scale, 0.004f, radius * scale},
+                   {90.f, 0.f, 0.f},
+                   tag,
+                   bull ? Color{1.f, 0.95f, 0.5f, 1} : ringColor(ring),
+                   MeshShape::Cylinder};
         solid(scene, face, d);
     }
     return root;
@@ -95,8 +103,8 @@ GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm
     return g;
 }
 
-Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value, int fontSize,
-           glm::vec2 size) {
+Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value,
+           int fontSize, glm::vec2 size) {
     GameObject* g = rectObject(scene, parent, name, pos, size);
     auto* t = g->addComponent<Text>();
     t->text = value;
@@ -181,8 +189,8 @@ ScrollList scrollList(Scene& scene, GameObject* parent, const ScrollListDef& d) 
     out.content = rectObject(scene, out.list, "Content", {0, 0}, d.contentSize);
     glm::vec2 barPos = d.horizontal ? glm::vec2(0.f, -d.size.y * 0.5f - 20.f) : glm::vec2(d.size.x * 0.5f + 20.f, 0.f);
     glm::vec2 barSize = d.horizontal ? glm::vec2(d.size.x, 24.f) : glm::vec2(24.f, d.size.y);
-    GameObject* bar = rectObject(scene, out.list, d.scrollbarName.empty() ? d.name + "ScrollBar" : d.scrollbarName, barPos,
-                                 barSize);
+    GameObject* bar =
+        rectObject(scene, out.list, d.scrollbarName.empty() ? d.name + "ScrollBar" : d.scrollbarName, barPos, barSize);
     out.scrollbar = bar->addComponent<Scrollbar>();
     scroll->content = out.content->getComponent<RectTransform>();
     scroll->scrollbar = out.scrollbar;

@@ -118,7 +118,7 @@ Slider* slider(Scene& scene, GameObject* parent, const SliderDef& def);
 struct ScrollListDef {
     std::string name{};
     glm::vec2 pos{0.f};
-    glm::vec2 size{1600.f, 500.f};     // the viewport
+    glm::vec2 size{1600.f, 500.f};  // the viewport
     glm::vec2 contentSize{3200.f, 500.f};
     bool horizontal = true;
     std::string scrollbarName{};  // default: name + "ScrollBar"

@@ -51,10 +51,20 @@ struct SettingRow {
 };
 
 Slider* settingRow(Scene& scene, GameObject* panel, const SettingRow& row) {
-    kit::text(scene, panel, {.name = std::string(row.name) + "Label", .pos = {-300, row.y}, .text = row.label,
-                             .fontSize = kit::type::Body, .size = {300, 60}});
-    return kit::slider(scene, panel, {.name = std::string(row.name) + "Slider", .pos = {120, row.y},
-                                      .size = {520, 40}, .min = 0.f, .max = 1.f, .value = 0.f, .interactable = true});
+    kit::text(scene, panel,
+              {.name = std::string(row.name) + "Label",
+               .pos = {-300, row.y},
+               .text = row.label,
+               .fontSize = kit::type::Body,
+               .size = {300, 60}});
+    return kit::slider(scene, panel,
+                       {.name = std::string(row.name) + "Slider",
+                        .pos = {120, row.y},
+                        .size = {520, 40},
+                        .min = 0.f,
+                        .max = 1.f,
+                        .value = 0.f,
+                        .interactable = true});
 }
 
 }  // namespace
@@ -63,7 +73,8 @@ GameObject* buildSettingsPanel(Scene& scene, GameObject* canvas, std::function<v
     SettingsAudio audio = buildSettingsAudio(scene, canvas);
 
     GameObject* panel = kit::panel(scene, canvas, {.name = "SettingsPanel", .pos = {0, 0}, .size = {1000, 760}});
-    kit::text(scene, panel, {.name = "Title", .pos = {0, 300}, .text = "Settings", .fontSize = kit::type::Title, .size = {600, 90}});
+    kit::text(scene, panel,
+              {.name = "Title", .pos = {0, 300}, .text = "Settings", .fontSize = kit::type::Title, .size = {600, 90}});
     Slider* music = settingRow(scene, panel, {.name = "Music", .label = "Music", .y = 150});
     Slider* sound = settingRow(scene, panel, {.name = "Sound", .label = "Sound", .y = 30});
     Slider* sensitivity = settingRow(scene, panel, {.name = "Sensitivity", .label = "Sensitivity", .y = -90});

@@ -39,7 +39,6 @@ Prefab effectPrefab(const std::string& kind) {
                   }};
 }
 
-
 // Button bindings hold Refs: a click after the controller has gone does nothing.
 template <class Controller, class F>
 std::function<void()> on(Controller* c, F f) {
@@ -59,8 +58,10 @@ GameObject* playerBody(Scene& scene, playercontroller*& pc) {
     body->center = {0.f, 1.f, 0.f};  // feet at the object's position
     // What explosions find of the body (the mover itself is no collider); a trigger on the
     // player's layer, so the shot still passes through.
-    player->addComponent<Collider>(ColliderDef{
-        .shape = ColliderShape::Capsule, .size = {body->radius, body->height, 0.f}, .center = body->center, .isTrigger = true});
+    player->addComponent<Collider>(ColliderDef{.shape = ColliderShape::Capsule,
+                                               .size = {body->radius, body->height, 0.f},
+                                               .center = body->center,
+                                               .isTrigger = true});
     player->addComponent<playerrotate>();
     pc = player->addComponent<playercontroller>();
     pc->myAudioSource = player->addComponent<AudioSource>();
@@ -168,28 +169,45 @@ void fireInput(Scene& scene, GameObject* hud, playercontroller* pc) {
     });
     pc->fireTapBtn = fireArea->gameObject();
     pc->autoFireInSeconds = kit::slider(scene, hud,
-                                        {.name = "AutoFireSlider", .pos = {480, 150}, .size = {300, 24},
-                                         .max = playercontroller::kAutoFireSeconds, .interactable = false});
+                                        {.name = "AutoFireSlider",
+                                         .pos = {480, 150},
+                                         .size = {300, 24},
+                                         .max = playercontroller::kAutoFireSeconds,
+                                         .interactable = false});
     pc->fillImageatimer = kit::image(scene, hud,
-                                     {.name = "AutoFireDial", .pos = {800, 150}, .size = {120, 120}, .sprite = "dial",
-                                      .color = {1.f, 0.6f, 0.1f, 0.9f}, .filled = true});
+                                     {.name = "AutoFireDial",
+                                      .pos = {800, 150},
+                                      .size = {120, 120},
+                                      .sprite = "dial",
+                                      .color = {1.f, 0.6f, 0.1f, 0.9f},
+                                      .filled = true});
     pc->watchImageFill = kit::image(scene, hud,
-                                    {.name = "WatchDial", .pos = {800, 150}, .size = {90, 90}, .sprite = "watch",
-                                     .color = {1.f, 1.f, 1.f, 0.6f}, .filled = true});
-    pc->timerPin = kit::image(scene, hud,
-                              {.name = "TimerPin", .pos = {800, 150}, .size = {8, 60}, .sprite = "pin",
-                               .color = {0.1f, 0.1f, 0.1f, 1}})
-                       ->gameObject();
+                                    {.name = "WatchDial",
+                                     .pos = {800, 150},
+                                     .size = {90, 90},
+                                     .sprite = "watch",
+                                     .color = {1.f, 1.f, 1.f, 0.6f},
+                                     .filled = true});
+    pc->timerPin =
+        kit::image(
+            scene, hud,
+            {.name = "TimerPin", .pos = {800, 150}, .size = {8, 60}, .sprite = "pin", .color = {0.1f, 0.1f, 0.1f, 1}})
+            ->gameObject();
 }
 
 // The on-screen hit list: ten slots, "-" until filled.
 void hitList(Scene& scene, GameObject* hud, ShootingLevelController* c, raycastfire* rf) {
-    GameObject* list = kit::panel(scene, hud, {.name = "HitList", .pos = {-860, 0}, .size = {140, 700},
-                                               .color = {0, 0, 0, 0.3f}, .active = true});
+    GameObject* list =
+        kit::panel(scene, hud,
+                   {.name = "HitList", .pos = {-860, 0}, .size = {140, 700}, .color = {0, 0, 0, 0.3f}, .active = true});
     list->addComponent<Animator>();
     for (int i = 0; i < 10; ++i) {
-        Text* slot = kit::text(scene, list, {.name = "Slot" + std::to_string(i + 1), .pos = {0, 310.f - 68.f * i},
-                                             .text = "-", .fontSize = kit::type::Body, .size = {120, 60}});
+        Text* slot = kit::text(scene, list,
+                               {.name = "Slot" + std::to_string(i + 1),
+                                .pos = {0, 310.f - 68.f * i},
+                                .text = "-",
+                                .fontSize = kit::type::Body,
+                                .size = {120, 60}});
         c->HitScoreText.emplace_back(slot);
         rf->HitScoreText.emplace_back(slot->gameObject());
     }
@@ -198,38 +216,47 @@ void hitList(Scene& scene, GameObject* hud, ShootingLevelController* c, raycastf
 // The hit badge, and in the tournament the second badge and the big-ring banner.
 void hitBadges(Scene& scene, GameObject* hud, raycastfire* rf, bool tournament) {
     constexpr Color clear{0, 0, 0, 0};
-    GameObject* badge = kit::panel(scene, hud, {.name = "HitScoreGO", .pos = {0, 250}, .size = {160, 160},
-                                                .color = clear, .active = true});
+    GameObject* badge = kit::panel(
+        scene, hud, {.name = "HitScoreGO", .pos = {0, 250}, .size = {160, 160}, .color = clear, .active = true});
     rf->HitScoreGO = badge->addComponent<Animator>();
     rf->hitScoreParent = kit::image(scene, badge, {.name = "Background", .size = {160, 160}, .sprite = "badge_plain"});
     rf->hitScoreDigit = kit::image(scene, badge, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
     if (!tournament) return;
-    GameObject* badge2 = kit::panel(scene, hud, {.name = "HitScoreGO2", .pos = {600, 250}, .size = {160, 160},
-                                                 .color = clear, .active = true});
+    GameObject* badge2 = kit::panel(
+        scene, hud, {.name = "HitScoreGO2", .pos = {600, 250}, .size = {160, 160}, .color = clear, .active = true});
     rf->HitScoreGO2 = badge2->addComponent<Animator>();
     rf->hitScoreDigit2 = kit::image(scene, badge2, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
-    GameObject* amazing = kit::panel(scene, hud, {.name = "AmazingShot", .pos = {0, 380}, .size = {500, 90},
-                                                  .color = clear, .active = true});
+    GameObject* amazing = kit::panel(
+        scene, hud, {.name = "AmazingShot", .pos = {0, 380}, .size = {500, 90}, .color = clear, .active = true});
     rf->amazingShot = amazing->addComponent<Animator>();
 }
 
 template <class Controller>
 GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* pc, raycastfire* rf, bool tournament) {
-    GameObject* hud = kit::panel(scene, ui, {.name = "HUD", .pos = {0, 0}, .size = {1920, 1080},
-                                             .color = {0, 0, 0, 0}, .active = true});
-    c->fillImageTopBar = kit::image(scene, hud, {.name = "TopBar", .pos = {0, 500}, .size = {900, 60}, .sprite = "top_bar",
-                                                 .color = {0.1f, 0.1f, 0.1f, 0.7f}, .filled = true});
-    c->timerText = kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = kit::type::Value});
-    kit::text(scene, hud, {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = kit::type::Caption});
-    c->requiredScoreText =
-        kit::text(scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = kit::type::Value});
-    rf->scoreText = kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = kit::type::Heading});
+    GameObject* hud = kit::panel(
+        scene, ui, {.name = "HUD", .pos = {0, 0}, .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true});
+    c->fillImageTopBar = kit::image(scene, hud,
+                                    {.name = "TopBar",
+                                     .pos = {0, 500},
+                                     .size = {900, 60},
+                                     .sprite = "top_bar",
+                                     .color = {0.1f, 0.1f, 0.1f, 0.7f},
+                                     .filled = true});
+    c->timerText =
+        kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = kit::type::Value});
+    kit::text(scene, hud,
+              {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = kit::type::Caption});
+    c->requiredScoreText = kit::text(
+        scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = kit::type::Value});
+    rf->scoreText =
+        kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = kit::type::Heading});
     kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
                 on(c, [](Controller* ctl) { ctl->pauseButton(); }));
     fireInput(scene, hud, pc);
-    pc->healthtext = kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = kit::type::Body});
-    pc->painflashtexture = kit::image(scene, hud, {.name = "PainFlash", .size = {1920, 1080}, .sprite = "pain",
-                                                   .color = {0.8f, 0.f, 0.f, 0.f}});
+    pc->healthtext =
+        kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = kit::type::Body});
+    pc->painflashtexture = kit::image(
+        scene, hud, {.name = "PainFlash", .size = {1920, 1080}, .sprite = "pain", .color = {0.8f, 0.f, 0.f, 0.f}});
     hitList(scene, hud, c, rf);
     hitBadges(scene, hud, rf, tournament);
     return hud;
@@ -239,11 +266,14 @@ GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* p
 // level-complete panel hides.
 GameObject* levelHints(Scene& scene, GameObject* hud, playercontroller* pc) {
     constexpr Color veil{1, 1, 1, 0.5f};
-    GameObject* drag = kit::panel(scene, hud, {.name = "DragToPlay", .pos = {480, -200}, .size = {220, 120}, .color = veil});
-    kit::text(scene, drag, {.name = "Label", .text = "Hold and drag to aim", .fontSize = kit::type::Caption, .size = {220, 120}});
+    GameObject* drag =
+        kit::panel(scene, hud, {.name = "DragToPlay", .pos = {480, -200}, .size = {220, 120}, .color = veil});
+    kit::text(scene, drag,
+              {.name = "Label", .text = "Hold and drag to aim", .fontSize = kit::type::Caption, .size = {220, 120}});
     GameObject* release =
         kit::panel(scene, hud, {.name = "ReleaseToFire", .pos = {480, -80}, .size = {220, 90}, .color = veil});
-    kit::text(scene, release, {.name = "Label", .text = "Release to fire", .fontSize = kit::type::Caption, .size = {220, 90}});
+    kit::text(scene, release,
+              {.name = "Label", .text = "Release to fire", .fontSize = kit::type::Caption, .size = {220, 90}});
     pc->dragToPlay = drag;
     pc->releaseToFire = release;
     return drag;
@@ -251,8 +281,8 @@ GameObject* levelHints(Scene& scene, GameObject* hud, playercontroller* pc) {
 
 // The strip that keeps room for the adaptive banner, hidden until a bar step shows it.
 void bannerStrip(Scene& scene, GameObject* ui, ShootingLevelController* c) {
-    c->bannerAdBar = kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80},
-                                            .color = {0, 0, 0, 0.5f}});
+    c->bannerAdBar =
+        kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80}, .color = {0, 0, 0, 0.5f}});
 }
 
 // ---------------------------------------------------------------- pause and result panels
@@ -278,15 +308,17 @@ void levelFailPanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf
     failFx->soundAudioSource = fail->addComponent<AudioSource>();
     failFx->lvlFail = AudioClip{"level_fail", 2.f};
     kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = kit::type::Title});
-    rf->levelFailScoreText = kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
+    rf->levelFailScoreText =
+        kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
     kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
                 on(c, [](Controller* ctl) { ctl->Restart(); }));
     kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
                 on(c, [](Controller* ctl) { ctl->Home(); }));
-    c->skipLevelBtn = rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
-                                               on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
-                                   RewardAdType::SkipLevel)
-                          ->gameObject();
+    c->skipLevelBtn =
+        rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
+                                 on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
+                     RewardAdType::SkipLevel)
+            ->gameObject();
 }
 
 template <class Controller>
@@ -297,10 +329,11 @@ void levelCompletePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire
     compFx->soundAudioSource = complete->addComponent<AudioSource>();
     compFx->audiance = AudioClip{"applause", 2.f};
     compFx->dragToHand = dragHint;
-    compFx->bannerAdBar = kit::panel(scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60},
-                                                       .color = {0, 0, 0, 0.5f}});
+    compFx->bannerAdBar = kit::panel(
+        scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60}, .color = {0, 0, 0, 0.5f}});
     c->LevelCompleteAdBar = compFx;
-    kit::text(scene, complete, {.name = "Title", .pos = {0, 320}, .text = "Level Complete", .fontSize = kit::type::Title});
+    kit::text(scene, complete,
+              {.name = "Title", .pos = {0, 320}, .text = "Level Complete", .fontSize = kit::type::Title});
     rf->levelCompleteScoreText =
         kit::text(scene, complete, {.name = "ScoreText", .pos = {0, 200}, .text = "0", .fontSize = kit::type::Heading});
     rf->levelCompleteCashText =
@@ -315,7 +348,8 @@ void levelCompletePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire
     kit::button(scene, complete, {.name = "Home", .pos = {0, -250}, .label = "Home"},
                 on(c, [](Controller* ctl) { ctl->Home(); }));
     c->get2xGemsButton =
-        rewardButton(kit::button(scene, complete, {.name = "Get2xCoins", .pos = {0, -30}, .label = "2x Coins", .size = {360, 90}},
+        rewardButton(kit::button(scene, complete,
+                                 {.name = "Get2xCoins", .pos = {0, -30}, .label = "2x Coins", .size = {360, 90}},
                                  on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
                      RewardAdType::DoubleCoins)
             ->gameObject();
@@ -336,9 +370,14 @@ void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
     rf->DoubleCoinsCashPanel = kit::panel(scene, ui, {.name = "DoubleCoinsCashPanel", .size = {800, 500}});
     GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
     rf->removeAdsPanel = removeAds;
-    kit::text(scene, removeAds, {.name = "Title", .pos = {0, 220}, .text = "Watch 5 ads: no ads for 24 hours",
-                                 .fontSize = kit::type::Body, .size = {850, 70}});
-    rf->noOfAdsLeft = kit::text(scene, removeAds, {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
+    kit::text(scene, removeAds,
+              {.name = "Title",
+               .pos = {0, 220},
+               .text = "Watch 5 ads: no ads for 24 hours",
+               .fontSize = kit::type::Body,
+               .size = {850, 70}});
+    rf->noOfAdsLeft = kit::text(scene, removeAds,
+                                {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
     rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"},
                              on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
                  RewardAdType::AdsFree);
@@ -348,8 +387,12 @@ void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
     });
     GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
     rf->successPanel = success;
-    kit::text(scene, success, {.name = "Title", .pos = {0, 120}, .text = "Ads Are Removed For 24 Hours", .fontSize = kit::type::Body,
-                               .size = {780, 70}});
+    kit::text(scene, success,
+              {.name = "Title",
+               .pos = {0, 120},
+               .text = "Ads Are Removed For 24 Hours",
+               .fontSize = kit::type::Body,
+               .size = {780, 70}});
     Ref<GameObject> successRef(success);
     kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, [successRef, rfRef] {
         if (successRef) successRef->setActive(false);
@@ -362,7 +405,8 @@ template <class Controller>
 GameObject* serviceNotice(Scene& scene, GameObject* ui, Controller* c, const std::string& name,
                           const std::string& message) {
     GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
-    kit::text(scene, p, {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
+    kit::text(scene, p,
+              {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
     Ref<GameObject> pRef(p);
     kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [pRef](Controller* ctl) {
                     if (pRef) pRef->setActive(false);
@@ -381,13 +425,18 @@ void serviceNotices(Scene& scene, GameObject* ui, Controller* c) {
 
 // Drawn over everything; shown while the scene is left (and at the start, until the controller hides it).
 void loadingScreen(Scene& scene, GameObject* ui, ShootingLevelController* c) {
-    GameObject* loading = kit::panel(scene, ui, {.name = "LoadingPanel", .size = {1920, 1080},
-                                                 .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
+    GameObject* loading = kit::panel(
+        scene, ui, {.name = "LoadingPanel", .size = {1920, 1080}, .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
     c->loadingPanel = loading;
     kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
-    c->loadingBar = kit::image(scene, loading, {.name = "LoadingBar", .pos = {0, -100}, .size = {1200, 40},
-                                                .sprite = "loading_bar", .color = {0.2f, 0.8f, 0.3f, 1},
-                                                .filled = true, .fillAmount = 0.f});
+    c->loadingBar = kit::image(scene, loading,
+                               {.name = "LoadingBar",
+                                .pos = {0, -100},
+                                .size = {1200, 40},
+                                .sprite = "loading_bar",
+                                .color = {0.2f, 0.8f, 0.3f, 1},
+                                .filled = true,
+                                .fillAmount = 0.f});
 }
 
 // The level music on the controller's object, beside the level event manager.

@@ -67,7 +67,8 @@ Routine GameMangerIndoor::startUp() {
     int n = level();
     if (n == 8) {
         if (!DogSpawnPoints.empty()) {
-            auto& point = DogSpawnPoints[static_cast<size_t>(Random::range(0, static_cast<int>(DogSpawnPoints.size())))];
+            auto& point =
+                DogSpawnPoints[static_cast<size_t>(Random::range(0, static_cast<int>(DogSpawnPoints.size())))];
             if (point) spawnUnder(point.get(), kDogTemplate);
         }
         for (int i = 0; i < kSpawnCycles; ++i) co_await DogTargetInst();
@@ -150,7 +151,8 @@ void GameMangerIndoor::Restart() {
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     unlockNextIfWonAtTop();
     hideLevelComplete();
-    if (auto* rf = raycastfire::instance.get(); rf && rf->DoubleCoinsCashPanel) rf->DoubleCoinsCashPanel->setActive(false);
+    if (auto* rf = raycastfire::instance.get(); rf && rf->DoubleCoinsCashPanel)
+        rf->DoubleCoinsCashPanel->setActive(false);
     leave({.scene = gameObject()->scene()->name(), .interstitial = true});
 }
 

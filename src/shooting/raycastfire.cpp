@@ -210,7 +210,8 @@ void raycastfire::LevelCompletePanel() {
     if (mode == 1 || mode == 2) {
         int n = Prefs::getInt(mode == 1 ? keys::Level1 : keys::Level2);
         if (n >= 0 && static_cast<size_t>(n) < LevelCompleteScore.size()) {
-            if (levelCompleteCashText) levelCompleteCashText->text = std::to_string(LevelCompleteScore[static_cast<size_t>(n)]);
+            if (levelCompleteCashText)
+                levelCompleteCashText->text = std::to_string(LevelCompleteScore[static_cast<size_t>(n)]);
         } else {
             Log::warnOnce("reward-index", "no coin reward for level " + std::to_string(n));
         }

@@ -33,8 +33,8 @@ public:
     int projectilecount = 1;
     uint32_t mask = kAllLayers;
 
-    Prefab impactnormal, impactconcrete, impactwood, impactblood, impactwater, impactmetal, impactglass,
-        impactmelee, impactnodecal;
+    Prefab impactnormal, impactconcrete, impactwood, impactblood, impactwater, impactmetal, impactglass, impactmelee,
+        impactnodecal;
 
     Ref<Text> scoreText, levelFailScoreText, levelCompleteScoreText, levelCompleteCashText, noOfAdsLeft;
     Ref<GameObject> levelComplete, removeAdsPanel, successPanel, DoubleCoinsCashPanel;
@@ -45,7 +45,7 @@ public:
     Ref<AudioSource> soundAudioSource;
     std::vector<AudioClip> NumberSounds;  // 0..10, then 15
     AudioClip bigScoreCheer;
-    std::vector<std::string> DigitsAll;             // 0..10, then 15
+    std::vector<std::string> DigitsAll;            // 0..10, then 15
     std::vector<std::string> HitScoreParentColor;  // 15, 10, 9, other
     Ref<Image> hitScoreParent, hitScoreDigit, hitScoreDigit2;
     Ref<Animator> HitScoreGO, HitScoreGO2, amazingShot;

@@ -71,7 +71,8 @@ void ShootingLevelController::update() {
     // 1. The loading bar fills in 3 s while the loading panel shows.
     if (loadingPanel && loadingPanel->activeSelf() && loadingBar && loadingBar->fillAmount <= 1.f) {
         // On game time the range's bar would stand still when leaving from a paused level.
-        float dt = mode_.loadingBarOnRealTime || Time::timeScale() == 0.f ? Time::unscaledDeltaTime() : Time::deltaTime();
+        float dt =
+            mode_.loadingBarOnRealTime || Time::timeScale() == 0.f ? Time::unscaledDeltaTime() : Time::deltaTime();
         loadingBar->fillAmount += dt / 3.f;
     }
     // 2. Play statistics.
@@ -81,8 +82,7 @@ void ShootingLevelController::update() {
     if (timer <= 0.5f) {
         // 4. Time over. The cause is reported before the panel reports the fail.
         Time::setTimeScale(0.f);
-        if (FirebaseManager::Instance)
-            FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.timeOverEvent));
+        if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.timeOverEvent));
         if (LevelFailPanel) LevelFailPanel->setActive(true);
         adaptiveBarStep(false);
         state = LevelPlayState::Lost;
@@ -91,8 +91,7 @@ void ShootingLevelController::update() {
     } else if (weaponselector::instance && weaponselector::instance->currentammo <= 0) {
         // 5. The gun is empty.
         invoke("LevelFailCall", 1.f, [this] { LevelFailCall(); });
-        if (FirebaseManager::Instance)
-            FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.ammoEvent));
+        if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.ammoEvent));
         isTimeOver = true;
     }
     // 6.-8. The clock, also in the frame that ended the level.
@@ -183,8 +182,8 @@ Routine ShootingLevelController::AddTotalCoinsText(int currentCoins, int afterCo
     float t = 0.f;
     while (t < 1.f) {
         if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
-            rf->levelCompleteCashText->text =
-                std::to_string(static_cast<long long>(currentCoins + (static_cast<double>(afterCoins) - currentCoins) * t));
+            rf->levelCompleteCashText->text = std::to_string(
+                static_cast<long long>(currentCoins + (static_cast<double>(afterCoins) - currentCoins) * t));
         t += Time::deltaTime() * 1.2f;
         co_await nextFrame();
     }

@@ -45,8 +45,10 @@ struct Box {
 };
 Box toImage(const Image& img, double cx, double cy, double w, double h) {
     double vw = img.w, vh = img.h;
-    if (img.w * 9.0 > img.h * 16.0) vw = img.h * 16.0 / 9.0;
-    else vh = img.w * 9.0 / 16.0;
+    if (img.w * 9.0 > img.h * 16.0)
+        vw = img.h * 16.0 / 9.0;
+    else
+        vh = img.w * 9.0 / 16.0;
     double ox = (img.w - vw) / 2, oy = (img.h - vh) / 2, s = vw / 1920.0;
     auto px = [&](double x) { return static_cast<int>(std::lround(ox + x * s)); };
     auto py = [&](double y) { return static_cast<int>(std::lround(oy + (1080.0 - y) * s)); };
@@ -174,7 +176,8 @@ int main(int argc, char** argv) {
     if (text) {
         Box b = toImage(img, t[0], t[1], t[2], t[3]);
         double bright = share(img, b, [](const unsigned char* q) { return luma(q) > 200; });
-        check(bright > 0.01 && bright < 0.6, "text region has glyph pixels: " + std::to_string(bright * 100) + "% bright");
+        check(bright > 0.01 && bright < 0.6,
+              "text region has glyph pixels: " + std::to_string(bright * 100) + "% bright");
     }
     if (panel) {
         Image other;
@@ -213,14 +216,15 @@ int main(int argc, char** argv) {
         std::string where = std::to_string(static_cast<int>(pr.r[0])) + "," + std::to_string(static_cast<int>(pr.r[1]));
         if (pr.kind == Kind::Marks) {
             double bright = share(img, b, [](const unsigned char* q) { return luma(q) > 215; });
-            check(bright > 0.02 && bright < 0.6, "bright marks at " + where + ": " + std::to_string(bright * 100) + "%");
+            check(bright > 0.02 && bright < 0.6,
+                  "bright marks at " + where + ": " + std::to_string(bright * 100) + "%");
         } else if (pr.kind == Kind::Black) {
             double black = share(img, b, [](const unsigned char* q) { return luma(q) < 16; });
             check(black > 0.9, "black at " + where + ": " + std::to_string(black * 100) + "%");
         } else {
             double dark = meanLuma(img, b), lit = meanLuma(img, toImage(img, pr.r[4], pr.r[5], pr.r[6], pr.r[7]));
-            check(dark < lit * 0.85 && lit - dark > 12,
-                  "darker at " + where + ": " + std::to_string(dark) + " against " + std::to_string(lit) + " beside it");
+            check(dark < lit * 0.85 && lit - dark > 12, "darker at " + where + ": " + std::to_string(dark) +
+                                                            " against " + std::to_string(lit) + " beside it");
         }
     }
     if (changed) {

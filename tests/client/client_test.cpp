@@ -49,7 +49,7 @@ TEST(Letterbox, LargestSixteenByNineCentred) {
         int w, h;
         Viewport want;
     } cases[] = {
-        {1280, 720, {0, 0, 1280, 720}},   {1920, 1080, {0, 0, 1920, 1080}}, {1000, 1000, {0, 219, 1000, 562}},
+        {1280, 720, {0, 0, 1280, 720}},   {1920, 1080, {0, 0, 1920, 1080}},  {1000, 1000, {0, 219, 1000, 562}},
         {2000, 800, {289, 0, 1422, 800}}, {1280, 1024, {0, 152, 1280, 720}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(letterbox(c.w, c.h), c.want) << c.w << "x" << c.h;
@@ -61,14 +61,14 @@ TEST(Letterbox, WindowPointsBecomeReferencePixelsYUp) {
         int w, h;
         glm::vec2 want;
     } cases[] = {
-        {{0, 0}, 1280, 720, {0, 1080}},           {{1280, 720}, 1280, 720, {1920, 0}},
-        {{640, 360}, 1280, 720, {960, 540}},      {{500, 219}, 1000, 1000, {960, 1080}},  // top of the bars' gap
-        {{289, 800}, 2000, 800, {0, 0}},          {{100, 400}, 2000, 800, {-255.2f, 540}},  // in the black bar
+        {{0, 0}, 1280, 720, {0, 1080}},      {{1280, 720}, 1280, 720, {1920, 0}},
+        {{640, 360}, 1280, 720, {960, 540}}, {{500, 219}, 1000, 1000, {960, 1080}},    // top of the bars' gap
+        {{289, 800}, 2000, 800, {0, 0}},     {{100, 400}, 2000, 800, {-255.2f, 540}},  // in the black bar
     };
     for (const Case& c : cases) {
         glm::vec2 got = windowToReference(c.window, c.w, c.h);
-        EXPECT_TRUE(near(got, c.want, 0.5f)) << c.window.x << "," << c.window.y << " in " << c.w << "x" << c.h
-                                             << " gave " << got.x << "," << got.y;
+        EXPECT_TRUE(near(got, c.want, 0.5f))
+            << c.window.x << "," << c.window.y << " in " << c.w << "x" << c.h << " gave " << got.x << "," << got.y;
     }
     EXPECT_FLOAT_EQ(referencePerWindowUnit(1280, 720), 1.5f);
     EXPECT_FLOAT_EQ(referencePerWindowUnit(1000, 1000), 1.92f);
@@ -190,8 +190,12 @@ TEST(RenderScale, SoftwareRasterisersDrawTheWorldSmallerAndScalesStayInRange) {
     for (const auto& [name, scale] : drivers) EXPECT_EQ(rs::autoRenderScale(name), scale) << name;
 
     rs::client::GlRenderer r;  // no GL needed to hold a scale
-    const std::pair<float, float> scales[] = {{0.75f, 0.75f}, {0.f, rs::client::GlRenderer::kMinWorldScale}, {-3.f, rs::client::GlRenderer::kMinWorldScale},
-                                              {4.f, 1.f}, {std::nanf(""), 1.f}, {INFINITY, 1.f}};
+    const std::pair<float, float> scales[] = {{0.75f, 0.75f},
+                                              {0.f, rs::client::GlRenderer::kMinWorldScale},
+                                              {-3.f, rs::client::GlRenderer::kMinWorldScale},
+                                              {4.f, 1.f},
+                                              {std::nanf(""), 1.f},
+                                              {INFINITY, 1.f}};
     for (const auto& [asked, kept] : scales) {
         r.setWorldScale(asked);
         EXPECT_EQ(r.worldScale(), kept) << asked;
@@ -204,9 +208,9 @@ TEST(Meshes, TrianglesFaceOutwardWithUnitNormals) {
         MeshData mesh;
         float maxRadius, halfHeight;  // |xz| and |y| bounds
     } cases[] = {
-        {"box", unitBox(), 0.7072f, 0.5f},        {"cut box", unitBox({8, 1, 4}), 0.7072f, 0.5f}, {"sphere", unitSphere(24, 16), 1.f, 1.f},
-        {"cylinder", unitCylinder(48), 1.f, 0.5f}, {"plane", unitPlane(), 0.7072f, 0.f},
-        {"disc", unitDisc(20), 1.f, 0.f},
+        {"box", unitBox(), 0.7072f, 0.5f},        {"cut box", unitBox({8, 1, 4}), 0.7072f, 0.5f},
+        {"sphere", unitSphere(24, 16), 1.f, 1.f}, {"cylinder", unitCylinder(48), 1.f, 0.5f},
+        {"plane", unitPlane(), 0.7072f, 0.f},     {"disc", unitDisc(20), 1.f, 0.f},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.mesh.indices.empty()) << c.name;
@@ -275,7 +279,8 @@ TEST(SceneryModels, WingsRestFoldedAndFlutterEachOnItsOwnBeat) {
 
 // Normalised device x of a world point seen from a pose.
 glm::vec3 ndc(glm::vec3 eye, const glm::quat& rot, glm::vec3 p) {
-    glm::vec4 clip = glm::perspective(glm::radians(60.f), 16.f / 9.f, 0.1f, 100.f) * viewFromPose(eye, rot) * glm::vec4(p, 1);
+    glm::vec4 clip =
+        glm::perspective(glm::radians(60.f), 16.f / 9.f, 0.1f, 100.f) * viewFromPose(eye, rot) * glm::vec4(p, 1);
     EXPECT_GT(clip.w, 0.f) << "behind the camera";
     return glm::vec3(clip) / clip.w;
 }
@@ -355,9 +360,12 @@ TEST_F(RangeFrame, EveryActiveMeshOnceInItsColourAndPlace) {
             if (auto* mr = o->getComponent<MeshRenderer>(); mr && o->activeInHierarchy()) {
                 active.push_back(mr);
                 // The gun in hand is drawn as its model, a lamp as its model and its bulb.
-                if (o->getComponent<Gun>() == weaponselector::instance->current()) expected += gunModel(0).size();
-                else if (o->getComponent<Light>() && o->name.rfind("Lamp", 0) == 0) expected += 2;
-                else expected += mr->shape == MeshShape::Capsule ? 3 : 1;
+                if (o->getComponent<Gun>() == weaponselector::instance->current())
+                    expected += gunModel(0).size();
+                else if (o->getComponent<Light>() && o->name.rfind("Lamp", 0) == 0)
+                    expected += 2;
+                else
+                    expected += mr->shape == MeshShape::Capsule ? 3 : 1;
             }
     expected += 2;  // the hall's details and beams
     EXPECT_EQ(list.opaque.size() + list.transparent.size() + list.viewModel.size(), expected);
@@ -429,7 +437,8 @@ TEST_F(RangeFrame, PanelsDrawOverTheHudOnlyWhenShown) {
     EXPECT_EQ(textIndex("Level Complete"), -1);
     int score = textIndex("0");
     ASSERT_GE(score, 0);
-    EXPECT_TRUE(near(list.ui[static_cast<size_t>(score)].center, find("HUD/ScoreText")->getComponent<RectTransform>()->screenCenter()));
+    EXPECT_TRUE(near(list.ui[static_cast<size_t>(score)].center,
+                     find("HUD/ScoreText")->getComponent<RectTransform>()->screenCenter()));
 
     panel->setActive(true);
     build(0);  // it opens here and slides in
@@ -455,7 +464,8 @@ TEST_F(RangeFrame, FilledImagesShowTheirShare) {
         int pieces = 0;
         turn = 0.f;
         for (const UiDraw& d : list.ui)
-            if (d.kind == UiKind::Poly && d.color.r > 0.9f && d.color.g > 0.5f && d.color.g < 0.7f && d.color.b < 0.2f) {
+            if (d.kind == UiKind::Poly && d.color.r > 0.9f && d.color.g > 0.5f && d.color.g < 0.7f &&
+                d.color.b < 0.2f) {
                 ++pieces;
                 EXPECT_LT(glm::distance(d.center, fire), 200.f) << "around the fire button";
                 for (glm::vec2 p : d.points) {
@@ -493,8 +503,8 @@ TEST_F(RangeFrame, FilledImagesShowTheirShare) {
 float crosshairGap(const DrawList& list) {
     float gap = -1.f;
     for (const UiDraw& d : list.ui)
-        if (d.kind == UiKind::Rect && d.color == glm::vec4(1.f, 1.f, 1.f, 0.95f) && std::abs(d.center.y - 540.f) < 1.f &&
-            d.center.x > 960.f && d.center.x < 1100.f)
+        if (d.kind == UiKind::Rect && d.color == glm::vec4(1.f, 1.f, 1.f, 0.95f) &&
+            std::abs(d.center.y - 540.f) < 1.f && d.center.x > 960.f && d.center.x < 1100.f)
             gap = d.center.x - 960.f;
     return gap;
 }
@@ -511,7 +521,8 @@ TEST_F(RangeFrame, CrosshairTightensWhileAimingAndTheSniperScopes) {
     float aimed = crosshairGap(list);
     EXPECT_GT(aimed, 0.f);
     EXPECT_LT(aimed, rest - 15.f) << "it closes in while aiming";
-    EXPECT_FLOAT_EQ(list.fieldOfView, find("MainCamera")->getComponent<Camera>()->fieldOfView) << "no zoom but the scope's";
+    EXPECT_FLOAT_EQ(list.fieldOfView, find("MainCamera")->getComponent<Camera>()->fieldOfView)
+        << "no zoom but the scope's";
     gun->aiming = false;
 
     // The sniper aimed: the view narrows, a black mask with a round window, no crosshair, no gun.
@@ -528,7 +539,8 @@ TEST_F(RangeFrame, CrosshairTightensWhileAimingAndTheSniperScopes) {
     for (const UiDraw& d : list.ui)
         if (d.kind == UiKind::Poly && d.color == glm::vec4(0.f, 0.f, 0.f, 1.f)) {
             ++mask;
-            for (glm::vec2 p : d.points) EXPECT_GT(glm::distance(p, glm::vec2(960.f, 540.f)), 400.f) << "the window is clear";
+            for (glm::vec2 p : d.points)
+                EXPECT_GT(glm::distance(p, glm::vec2(960.f, 540.f)), 400.f) << "the window is clear";
         }
     EXPECT_GT(mask, 20);
 }
@@ -566,7 +578,8 @@ TEST_F(RangeFrame, GunInHandAimsKicksAndFlashes) {
     build(0.6);
     glm::vec3 aimed = centreOfGun();
     glm::vec3 right = find("MainCamera")->transform.right();
-    EXPECT_LT(std::abs(glm::dot(aimed - eye, right)), std::abs(glm::dot(hip - eye, right)) - 0.1f) << "aimed, it comes to the middle";
+    EXPECT_LT(std::abs(glm::dot(aimed - eye, right)), std::abs(glm::dot(hip - eye, right)) - 0.1f)
+        << "aimed, it comes to the middle";
 
     // A round leaves: the gun kicks back towards the eye and the muzzle flashes and lights the room.
     gun->currentammo -= 1;
@@ -586,7 +599,7 @@ TEST_F(RangeFrame, ButtonsGreyWhenNotInteractable) {
     GameObject* next = find("LevelCompletePanel/Next");
     auto* rt = next->getComponent<RectTransform>();
     Color own = next->getComponent<Image>()->color;
-    build(0);  // it opens here
+    build(0);                               // it opens here
     build(DrawListBuilder::kSlideSeconds);  // and has slid in
     auto r = uiAt(rt->screenCenter(), rt->size);
     ASSERT_EQ(r.size(), 1u);
@@ -637,7 +650,9 @@ TEST_F(RangeFrame, NewestHitSlotFlashes) {
     list1->getComponent<Animator>()->setTrigger("hit");
     build(5.0);
     build(5.1);
-    auto slotDraw = [&](const std::string& text) -> const UiDraw& { return list.ui[static_cast<size_t>(textIndex(text))]; };
+    auto slotDraw = [&](const std::string& text) -> const UiDraw& {
+        return list.ui[static_cast<size_t>(textIndex(text))];
+    };
     ASSERT_GE(textIndex("15"), 0);
     EXPECT_GT(slotDraw("15").scale, 1.2f) << "the newest entry grows";
     EXPECT_NE(slotDraw("15").color, glm::vec4(1.f)) << "and glows";
@@ -710,7 +725,8 @@ TEST_F(RangeFrame, ImpactsPuffExplosionsFlashAndWinsRainConfetti) {
     auto pieces = [&](double now) {
         build(now);
         int n = 0;
-        for (const UiDraw& d : list.ui) n += d.kind == UiKind::Rect && std::abs(d.size.y - 9.f) < 0.01f && d.size.x <= 16.f;
+        for (const UiDraw& d : list.ui)
+            n += d.kind == UiKind::Rect && std::abs(d.size.y - 9.f) < 0.01f && d.size.x <= 16.f;
         return n;
     };
     build(80.0);
@@ -787,7 +803,8 @@ TEST(TournamentFrame, SpectatorsBirdsAndFieldAreModelsWhereTheirObjectsStand) {
     DrawList list;
     builder.build(runner->engine().scenes(), 0, list);
     auto count = [&](SceneryModel m) {
-        return std::count_if(list.opaque.begin(), list.opaque.end(), [m](const MeshDraw& d) { return d.scenery == static_cast<int>(m); });
+        return std::count_if(list.opaque.begin(), list.opaque.end(),
+                             [m](const MeshDraw& d) { return d.scenery == static_cast<int>(m); });
     };
     EXPECT_EQ(count(SceneryModel::FieldDetails), 1);
     EXPECT_EQ(count(SceneryModel::BirdBody), 3);
@@ -800,7 +817,8 @@ TEST(TournamentFrame, SpectatorsBirdsAndFieldAreModelsWhereTheirObjectsStand) {
         bool found = false;
         for (const MeshDraw& d : list.opaque)
             found |= d.scenery == static_cast<int>(SceneryModel::Figure) &&
-                     glm::length(translation(d.model) - o->transform.position()) < 1e-4f && d.color == glm::vec4(c.r, c.g, c.b, c.a);
+                     glm::length(translation(d.model) - o->transform.position()) < 1e-4f &&
+                     d.color == glm::vec4(c.r, c.g, c.b, c.a);
         EXPECT_TRUE(found) << o->path() << ": a figure in its shirt colour where the fan stands";
     }
     EXPECT_EQ(fans, 12);
@@ -858,7 +876,10 @@ TEST(Sound, StoreVolumeByKindOfClip) {
     struct Case {
         const char* clip;
         float want;
-    } cases[] = {{"music_range", 0.25f}, {"music_tournament", 0.25f}, {"gun_shot", 0.5f}, {"callout_15", 0.5f},
+    } cases[] = {{"music_range", 0.25f},
+                 {"music_tournament", 0.25f},
+                 {"gun_shot", 0.5f},
+                 {"callout_15", 0.5f},
                  {"musical", 0.5f}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(storeVolumeFor(c.clip, prefs), c.want) << c.clip;
     prefs.setFloat(keys::Music, 3.f);
@@ -870,7 +891,9 @@ std::string wavProblem(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "missing";
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8); };
+    auto u16 = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8);
+    };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     if (data.size() < 44 || data.compare(0, 4, "RIFF") != 0 || data.compare(8, 4, "WAVE") != 0) return "not RIFF/WAVE";
     size_t at = 12;
@@ -893,9 +916,10 @@ std::string wavProblem(const std::string& path) {
 }
 
 TEST(Sound, EveryClipTheGamePlaysHasAFile) {
-    std::set<std::string> clips = {"gun_shot", "empty_click", "cheer", "applause", "level_fail", "crowd_cheer",
-                                   "music_range", "music_tournament", "footstep_walk", "footstep_run", "jump", "land",
-                                   "hurt_1", "hurt_2", "hurt_3", "callout_15"};
+    std::set<std::string> clips = {"gun_shot",      "empty_click",  "cheer",       "applause",
+                                   "level_fail",    "crowd_cheer",  "music_range", "music_tournament",
+                                   "footstep_walk", "footstep_run", "jump",        "land",
+                                   "hurt_1",        "hurt_2",       "hurt_3",      "callout_15"};
     for (int n = 0; n <= 10; ++n) clips.insert("callout_" + std::to_string(n));
     // And whatever a won range level and a tournament level actually ask for.
     AudioSource::sink() = [&clips](const AudioEvent& e) { clips.insert(e.clip); };
@@ -933,7 +957,8 @@ TEST(SoundClips, EachGunItsReportEachSurfaceItsImpactAndTheFilesExist) {
     EXPECT_NE(impactClipFor("wood"), impactClipFor("metal"));
     EXPECT_EQ(impactClipFor("glass"), impactClipFor("normal"));
     std::vector<std::string> clips(reports.begin(), reports.end());
-    for (const char* k : {"wood", "concrete", "metal", "nodecal", "water", "normal", "melee"}) clips.push_back(impactClipFor(k));
+    for (const char* k : {"wood", "concrete", "metal", "nodecal", "water", "normal", "melee"})
+        clips.push_back(impactClipFor(k));
     clips.push_back("ui_click");
     clips.push_back(shotClipFor("gun_shot", -1));
     for (const std::string& c : clips)

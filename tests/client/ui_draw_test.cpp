@@ -65,8 +65,7 @@ TEST(Sprites, EveryNamedSpriteDrawsInsideItsRectangle) {
             ASSERT_TRUE(drawSprite(name, centre, size, glm::vec4(1.f), out)) << name;
             bool plain = name.rfind("btn_", 0) == 0 || name == "star" || name.rfind("loading", 0) == 0 ||
                          name == "level_button" || name.find("bar") != std::string::npos;
-            EXPECT_GE(out.size(), plain ? 1u : 2u)
-                << name << " is more than a blot";
+            EXPECT_GE(out.size(), plain ? 1u : 2u) << name << " is more than a blot";
             for (const UiDraw& d : out) {
                 glm::vec2 lo, hi;
                 bounds(d, lo, hi);
@@ -165,7 +164,8 @@ protected:
             glm::vec2 lo, hi;
             bounds(d, lo, hi);
             glm::vec2 c = (lo + hi) * 0.5f;
-            if (std::abs(c.x - centre.x) <= size.x * 0.5f && std::abs(c.y - centre.y) <= size.y * 0.5f) out.push_back(&d);
+            if (std::abs(c.x - centre.x) <= size.x * 0.5f && std::abs(c.y - centre.y) <= size.y * 0.5f)
+                out.push_back(&d);
         }
         return out;
     }
@@ -177,11 +177,12 @@ protected:
 };
 
 TEST_F(Screen, ListEntriesAreClippedToTheViewportAndTheBarShowsItsHandle) {
-    auto l = kit::scrollList(scene(), canvas,
-                             {.name = "Levels", .pos = {0, 0}, .size = {1000, 300}, .contentSize = {4000, 300}, .scrollbarName = ""});
+    auto l = kit::scrollList(
+        scene(), canvas,
+        {.name = "Levels", .pos = {0, 0}, .size = {1000, 300}, .contentSize = {4000, 300}, .scrollbarName = ""});
     for (int i = 0; i < 15; ++i)
-        kit::button(scene(), l.content, "Level" + std::to_string(i + 1), {-1800.f + 260.f * static_cast<float>(i), 0}, "1", nullptr,
-                    {200, 200});
+        kit::button(scene(), l.content, "Level" + std::to_string(i + 1), {-1800.f + 260.f * static_cast<float>(i), 0},
+                    "1", nullptr, {200, 200});
     engine->frame(1.f / 60.f);  // the list places its content
     build();
     int clipped = 0;
@@ -324,8 +325,10 @@ TEST_F(Screen, OpeningPanelsSlideInOnlyInTheDrawing) {
         Seen s;
         for (const UiDraw& d : list.ui) {
             if (d.kind != UiKind::Rect) continue;
-            if (d.size.x > 600.f && d.center.y > -100.f + 540.f) s = {d.center, s.button, d.color.a, true};
-            else if (d.size.x > 150.f && d.size.x < 400.f) s.button = d.center;
+            if (d.size.x > 600.f && d.center.y > -100.f + 540.f)
+                s = {d.center, s.button, d.color.a, true};
+            else if (d.size.x > 150.f && d.size.x < 400.f)
+                s.button = d.center;
         }
         return s;
     };
@@ -347,7 +350,8 @@ TEST_F(Screen, OpeningPanelsSlideInOnlyInTheDrawing) {
     pause->setActive(true);
     EXPECT_LT(seen(3.0).alpha, 0.01f);
     bool menuAtRest = false;
-    for (const UiDraw& d : list.ui) menuAtRest |= d.size == glm::vec2(800.f, 200.f) && d.center == glm::vec2(960.f, 240.f);
+    for (const UiDraw& d : list.ui)
+        menuAtRest |= d.size == glm::vec2(800.f, 200.f) && d.center == glm::vec2(960.f, 240.f);
     EXPECT_TRUE(menuAtRest);
     EXPECT_TRUE(pause->activeSelf()) << "the game sees it open all along";
 }
@@ -445,8 +449,8 @@ TEST(Links, ShellMetacharactersReachTheHandlerAsOneArgument) {
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     ::setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
 
-    std::string tricky = "https://play.google.com/store/apps/details?id=a.b&x=1;touch " + marker +
-                         " `touch " + marker + "` $(touch " + marker + ") | \"'";
+    std::string tricky = "https://play.google.com/store/apps/details?id=a.b&x=1;touch " + marker + " `touch " + marker +
+                         "` $(touch " + marker + ") | \"'";
     {
         LinkOpener opener;
         Application::setLinkHandler([&](const std::string& url) { opener.open(url); });
@@ -473,16 +477,11 @@ TEST(Links, OnlyWebAndStoreLinksGoToTheDesktop) {
         const char* url;
         bool ok;
     };
-    for (const Case& c : {Case{"https://play.google.com/store/apps/details?id=a", true},
-                          Case{"HTTP://example.org/", true},
-                          Case{"market://details?id=com.ringshot.game", true},
-                          Case{"market:details", false},
-                          Case{"file:///etc/passwd", false},
-                          Case{"javascript:alert(1)", false},
-                          Case{"-h", false},
-                          Case{"", false},
-                          Case{"market://details?id=a\x7f", false},
-                          Case{"https://x/\t-h", false}})
+    for (const Case& c :
+         {Case{"https://play.google.com/store/apps/details?id=a", true}, Case{"HTTP://example.org/", true},
+          Case{"market://details?id=com.ringshot.game", true}, Case{"market:details", false},
+          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"-h", false}, Case{"", false},
+          Case{"market://details?id=a\x7f", false}, Case{"https://x/\t-h", false}})
         EXPECT_EQ(LinkOpener::acceptable(c.url), c.ok) << c.url;
 }
 

@@ -43,7 +43,9 @@ void build(Scene& scene) {
     GameObject* ui = kit::uiRoot(scene, "Canvas");
     // A plain strip behind the list: what the list clips away would show on one flat colour, not
     // on the sky's clouds.
-    kit::panel(scene, ui, {.name = "Strip", .pos = {0, 330}, .size = {1920, 300}, .color = {0.2f, 0.22f, 0.26f, 1}, .active = true});
+    kit::panel(
+        scene, ui,
+        {.name = "Strip", .pos = {0, 330}, .size = {1920, 300}, .color = {0.2f, 0.22f, 0.26f, 1}, .active = true});
     // The level list: viewport 1200 x 220 at the top, 15 buttons 200 wide, levels 6 on locked.
     kit::ScrollListDef def;
     def.name = "Levels";

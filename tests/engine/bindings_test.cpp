@@ -60,7 +60,9 @@ protected:
         Lamp::instance = lamp;
     }
     void TearDown() override { Lamp::instance.reset(); }
-    BindResult call(const std::string& name, BindArgs args) { return ClassDB::call(engine.scenes(), name, args, result); }
+    BindResult call(const std::string& name, BindArgs args) {
+        return ClassDB::call(engine.scenes(), name, args, result);
+    }
     Engine engine;
     Lamp* lamp = nullptr;
     std::optional<std::string> result;

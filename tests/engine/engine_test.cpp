@@ -364,7 +364,8 @@ TEST_F(EngineTest, AwakeDuringABuildSeesEveryFieldTheBuilderSet) {
 // Receives "Damage" and notes who got how much; may destroy its own object on receipt.
 class DamageReceiver : public Behaviour {
 public:
-    DamageReceiver(std::vector<std::pair<std::string, float>>* got, bool destroySelf) : got_(got), destroySelf_(destroySelf) {}
+    DamageReceiver(std::vector<std::pair<std::string, float>>* got, bool destroySelf)
+        : got_(got), destroySelf_(destroySelf) {}
     bool onMessage(const std::string& name, const MessageArg& arg) override {
         if (name != "Damage") return false;
         const float* amount = std::get_if<float>(&arg);

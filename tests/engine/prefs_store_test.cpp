@@ -308,8 +308,7 @@ TEST_F(PrefsStoreTest, KillNineLosesAtMostTheFrameInFlight) {
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
-        while (drain(0)) {
-        }
+        while (drain(0)) {}
         close(fds[0]);
         ASSERT_GE(reports.size(), sizeof(int)) << "child never committed";
         int lastReported = 0;
@@ -335,7 +334,7 @@ TEST_F(PrefsStoreTest, KillNineLosesAtMostTheFrameInFlight) {
 struct BadFileCase {
     const char* name;
     std::function<void(const std::string& file)> make;
-    bool withWal;  // also leave a junk -wal beside it
+    bool withWal;                  // also leave a junk -wal beside it
     const char* kind = "corrupt";  // the name it is set aside under
 };
 

@@ -148,8 +148,9 @@ TEST_F(PrefsUnsavedTest, FullDiskKeepsChangesAndLosesNothingSaved) {
         p.commit();
         c.check(!p.dirty(), "written once there is room");
         rs::PrefsStore again(file);
-        c.check(again.getInt("Score") == 45 && again.getInt("Gems") == 1 && again.getString("big").size() == 100 * 1024 + 4,
-                "every change reached the file");
+        c.check(
+            again.getInt("Score") == 45 && again.getInt("Gems") == 1 && again.getString("big").size() == 100 * 1024 + 4,
+            "every change reached the file");
     });
 }
 

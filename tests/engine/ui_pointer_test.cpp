@@ -54,7 +54,8 @@ protected:
         auto* sr = view->addComponent<ScrollRect>();
         sr->horizontal = horizontal;
         GameObject* content = rect("Content", view, {0, 0}, horizontal ? glm::vec2(3000, 300) : glm::vec2(300, 3000));
-        GameObject* bar = horizontal ? rect("Bar", view, {0, -170}, {1000, 24}) : rect("Bar", view, {170, 0}, {24, 1000});
+        GameObject* bar =
+            horizontal ? rect("Bar", view, {0, -170}, {1000, 24}) : rect("Bar", view, {170, 0}, {24, 1000});
         sr->content = content->getComponent<RectTransform>();
         sr->scrollbar = bar->addComponent<Scrollbar>();
         return {sr, content, sr->scrollbar.get()};

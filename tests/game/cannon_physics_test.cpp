@@ -48,7 +48,8 @@ protected:
         scene().endBuild();
     }
     Scene& scene() { return engine->scenes().active(); }
-    GameObject* box(const std::string& name, glm::vec3 at, glm::vec3 size, float mass, const std::string& tag = "Untagged") {
+    GameObject* box(const std::string& name, glm::vec3 at, glm::vec3 size, float mass,
+                    const std::string& tag = "Untagged") {
         GameObject* g = scene().createObject(name);
         g->tag = tag;
         g->transform.localPosition = at;
@@ -185,7 +186,8 @@ TEST(CannonContent, FaultsNameTheirEntry) {
     };
     const Case cases[] = {
         {[](nlohmann::json& d) { d["TargetPerLevel"][13] = 40; }, "level 7 second stand (stands[13]) needs 40"},
-        {[](nlohmann::json& d) { d["LevelCompleteScore"].erase(59); }, "LevelCompleteScore must hold 60 entries, it holds 59"},
+        {[](nlohmann::json& d) { d["LevelCompleteScore"].erase(59); },
+         "LevelCompleteScore must hold 60 entries, it holds 59"},
         {[](nlohmann::json& d) { d["BallsForBossess"].push_back(3); }, "BallsForBossess must hold 30"},
         {[](nlohmann::json& d) { d["stands"][2]["parts"][0]["t"] = "cake"; }, "stands[2].parts[0] has an unknown kind"},
         {[](nlohmann::json& d) { d["cannonMaterials"].erase(0); }, "cannonMaterials must hold 20"},

@@ -63,7 +63,9 @@ protected:
         ASSERT_GE(static_cast<int>(ts.size()), n);
         for (int i = 0; i < n; ++i) kc().onTriggerExit(*ts[static_cast<size_t>(i)]);
     }
-    int target(int level, int stage) { return CannonLevels::get().TargetPerLevel[static_cast<size_t>(2 * (level - 1) + stage)]; }
+    int target(int level, int stage) {
+        return CannonLevels::get().TargetPerLevel[static_cast<size_t>(2 * (level - 1) + stage)];
+    }
     int reward(int level, int stage) {
         return CannonLevels::get().LevelCompleteScore[static_cast<size_t>(2 * (level - 1) + stage)];
     }
@@ -101,8 +103,8 @@ TEST(CannonClock, RoundsOnceThenSplits) {
         float left;
         const char* shown;
     };
-    for (Case c : {Case{27.f, "00:27"}, {59.6f, "01:00"}, {59.4f, "00:59"}, {0.49f, "00:00"}, {-3.f, "00:00"},
-                   {90.f, "01:30"}})
+    for (Case c :
+         {Case{27.f, "00:27"}, {59.6f, "01:00"}, {59.4f, "00:59"}, {0.49f, "00:00"}, {-3.f, "00:00"}, {90.f, "01:30"}})
         EXPECT_EQ(clockText(c.left), c.shown) << c.left;
 }
 
@@ -155,7 +157,8 @@ TEST_F(Cannon, ImpulseGrowsWithTheDistanceToTheAimedPoint) {
     ASSERT_TRUE(ball);
     // Not normalised: the ball leaves at |dir| * force / mass.
     float speed = glm::length(ball->getComponent<Rigidbody>()->velocity());
-    float expected = glm::length(ctl().dir) * static_cast<float>(ctl().force) / ball->getComponent<Rigidbody>()->def.mass;
+    float expected =
+        glm::length(ctl().dir) * static_cast<float>(ctl().force) / ball->getComponent<Rigidbody>()->def.mass;
     EXPECT_NEAR(speed, expected, expected * 0.05f);
 }
 
@@ -445,7 +448,7 @@ TEST_F(Cannon, AStandWonAtTheBuzzerLeavesASecondStandThatFires) {
 TEST_F(Cannon, SecondStandOutOfBallsAlsoFailsWhenTheFirstEndedOnItsLastBall) {
     start(1);
     knock(target(1, 0));
-    ctl().ballsPerLevel = 0;  // the winning ball was the stand's last
+    ctl().ballsPerLevel = 0;     // the winning ball was the stand's last
     runner->frames(3 * 60 + 5);  // its out-of-balls check finds the stand won
     ASSERT_FALSE(shown("LevelFailPanel"));
     ctl().Next();

@@ -36,11 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kKeys[] = {
-    keys::Score, keys::Gems, keys::Level, keys::Level1, keys::Level2, keys::LevelUnlock, keys::LevelUnlock1,
-    keys::LevelUnlock2, keys::FirstGame, keys::FirstGame1, keys::FirstGame2, keys::OpenSceneNumber,
-    keys::SceneJump, keys::playerScore, keys::gun, keys::Revolver, keys::CQ16, keys::Carbine, keys::Sniper,
-    keys::canonTex, keys::Music, keys::Sound, keys::Senstivity, keys::WatchAds, keys::Year, keys::Month,
-    keys::Day, keys::Hour, keys::Min, keys::Sec,
+    keys::Score,        keys::Gems,         keys::Level,     keys::Level1,     keys::Level2,     keys::LevelUnlock,
+    keys::LevelUnlock1, keys::LevelUnlock2, keys::FirstGame, keys::FirstGame1, keys::FirstGame2, keys::OpenSceneNumber,
+    keys::SceneJump,    keys::playerScore,  keys::gun,       keys::Revolver,   keys::CQ16,       keys::Carbine,
+    keys::Sniper,       keys::canonTex,     keys::Music,     keys::Sound,      keys::Senstivity, keys::WatchAds,
+    keys::Year,         keys::Month,        keys::Day,       keys::Hour,       keys::Min,        keys::Sec,
     "Cannon1Btn",  // a cannon ownership entry (string)
 };
 

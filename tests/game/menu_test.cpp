@@ -59,9 +59,9 @@ TEST_F(MenuTest, FreshInstallWritesExactlyTheFirstStartKeys) {
     for (const auto& [key, v] : prefs().all())
         have[key] = v.type == PrefValue::Type::Float ? std::to_string(v.f) : std::to_string(v.i);
     std::map<std::string, std::string> want = {
-        {"LevelUnlock", "1"}, {"LevelUnlock1", "1"},  {"LevelUnlock2", "1"},      {"Music", "1.000000"},
-        {"Sound", "1.000000"}, {"Senstivity", "0.500000"}, {"FirstGame", "1"},   {"FirstGame1", "1"},
-        {"FirstGame2", "1"},  {"OpenSceneNumber", "0"}, {"SceneJump", "0"},      {"Revolver", "2"}};
+        {"LevelUnlock", "1"},  {"LevelUnlock1", "1"},      {"LevelUnlock2", "1"}, {"Music", "1.000000"},
+        {"Sound", "1.000000"}, {"Senstivity", "0.500000"}, {"FirstGame", "1"},    {"FirstGame1", "1"},
+        {"FirstGame2", "1"},   {"OpenSceneNumber", "0"},   {"SceneJump", "0"},    {"Revolver", "2"}};
     EXPECT_EQ(have, want);
     // Default screen; the shop shows the Revolver equipped without a price, the others for sale.
     EXPECT_TRUE(active("MenuPanel"));
@@ -145,9 +145,10 @@ TEST_F(MenuTest, LevelButtonsAreInteractableExactlyUpToTheUnlockCount) {
         int unlocked;
         float listValue;  // where the list opens
     };
-    for (const Case& c : {Case{"CannonMode", keys::LevelUnlock, 12, 0.5f}, Case{"CannonMode", keys::LevelUnlock, 30, 1.f},
-                          Case{"IndoorMode", keys::LevelUnlock1, 1, 0.f}, Case{"IndoorMode", keys::LevelUnlock1, 15, 1.f},
-                          Case{"TournamentMode", keys::LevelUnlock2, 7, 0.f}}) {
+    for (const Case& c :
+         {Case{"CannonMode", keys::LevelUnlock, 12, 0.5f}, Case{"CannonMode", keys::LevelUnlock, 30, 1.f},
+          Case{"IndoorMode", keys::LevelUnlock1, 1, 0.f}, Case{"IndoorMode", keys::LevelUnlock1, 15, 1.f},
+          Case{"TournamentMode", keys::LevelUnlock2, 7, 0.f}}) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.unlocked));
         start([&](PrefsStore& p) {
             p.setInt(keys::FirstGame, 1), p.setInt(keys::FirstGame1, 1), p.setInt(keys::FirstGame2, 1);
@@ -184,9 +185,10 @@ TEST_F(MenuTest, PlayLevelWritesTheModeKeysSendsTheEventAndLoadsNoSoonerThan2Poi
         const char* scene;
         bool resetsScore;
     };
-    for (const Case& c : {Case{"CannonMode", keys::Level, 0, "Canon_Shooting_Level_Start_4", "CanonShooting", false},
-                          Case{"IndoorMode", keys::Level1, 1, "Shooting_Range_Level_Start_4", "IndoorShooting", true},
-                          Case{"TournamentMode", keys::Level2, 2, "Shooting_Tournament_Level_Start_4", "OutdoorShooting", false}}) {
+    for (const Case& c :
+         {Case{"CannonMode", keys::Level, 0, "Canon_Shooting_Level_Start_4", "CanonShooting", false},
+          Case{"IndoorMode", keys::Level1, 1, "Shooting_Range_Level_Start_4", "IndoorShooting", true},
+          Case{"TournamentMode", keys::Level2, 2, "Shooting_Tournament_Level_Start_4", "OutdoorShooting", false}}) {
         SCOPED_TRACE(c.mode);
         start([](PrefsStore& p) { p.setInt(keys::playerScore, 77); });
         menu().SelectGameMode(c.mode);
@@ -336,7 +338,8 @@ TEST_F(MenuTest, OwnershipEntriesMarkTheCannonButtonsAtStart) {
         p.setString("Cannon7Btn", "Cannon7Btn11");  // nor this
     });
     for (int k : {0, 5}) EXPECT_EQ(sprite(menu().CannonsTextures[static_cast<size_t>(k)]), "cannon_card_unlocked") << k;
-    for (int k : {1, 6, 7, 19}) EXPECT_EQ(sprite(menu().CannonsTextures[static_cast<size_t>(k)]), "cannon_card_locked") << k;
+    for (int k : {1, 6, 7, 19})
+        EXPECT_EQ(sprite(menu().CannonsTextures[static_cast<size_t>(k)]), "cannon_card_locked") << k;
 }
 
 TEST_F(MenuTest, HostileStoredValuesAreBoundedAndLoggedOnce) {

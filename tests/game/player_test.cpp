@@ -24,7 +24,7 @@ class PlayerTest : public testing::Test {
 protected:
     void start(const char* scene = "IndoorShooting", int level = 4) {
         int mode = std::string(scene) == "IndoorShooting" ? 1 : 2;
-        runner_.reset();  // one engine at a time
+        runner_.reset();                                                  // one engine at a time
         runner_ = rs::testing_support::startLevel(out_, mode, level, 1);  // a 10-round gun
         runner_->frames(2);
         ASSERT_TRUE(playercontroller::instance);
@@ -33,7 +33,9 @@ protected:
 
     playercontroller& pc() { return *playercontroller::instance; }
     rs::Gun& gun() { return *rs::weaponselector::instance->current(); }
-    rs::camerarotate& view() { return *runner_->engine().scenes().active().find("MainCamera")->getComponent<rs::camerarotate>(); }
+    rs::camerarotate& view() {
+        return *runner_->engine().scenes().active().find("MainCamera")->getComponent<rs::camerarotate>();
+    }
     int ammo() { return gun().currentammo; }
     void frames(int n) { runner_->frames(n); }
     // Press, hold for `holdFrames`, release; returns the rounds it cost.

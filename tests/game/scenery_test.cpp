@@ -65,7 +65,8 @@ TEST_F(SceneryTest, AnExplosiveTargetBlastsEveryBodyInReachOnEachHitUntilItGoes)
     struct Case {
         glm::vec3 at;
         bool pushed;
-    } cases[] = {{{1, 0, 0}, true}, {{0, 0, -3}, true}, {{0, 4.5f, 0}, true}, {{5.5f, 0, 0}, false}, {{0, 0, 9}, false}};
+    } cases[] = {
+        {{1, 0, 0}, true}, {{0, 0, -3}, true}, {{0, 4.5f, 0}, true}, {{5.5f, 0, 0}, false}, {{0, 0, 9}, false}};
     std::vector<Rigidbody*> bodies;
     for (const Case& c : cases) bodies.push_back(looseBody("Body", c.at)->getComponent<Rigidbody>());
     engine.frame(kFrame);
@@ -261,7 +262,8 @@ TEST_F(SceneryTest, FlickeringLampsStayWithinTheirRangeAndDoFlicker) {
 TEST_F(SceneryTest, ADissolveRunsFromOneToMinusOneOverTwoSeconds) {
     GameObject* prop = scene().createObject("Robot");
     std::vector<MeshRenderer*> parts;
-    for (const char* name : {"Body", "Head"}) parts.push_back(scene().createObject(name, prop)->addComponent<MeshRenderer>());
+    for (const char* name : {"Body", "Head"})
+        parts.push_back(scene().createObject(name, prop)->addComponent<MeshRenderer>());
     parts.push_back(scene().createObject("Visor", prop->find("Head"))->addComponent<MeshRenderer>());
     auto* dissolve = prop->addComponent<ShaderChangeTest>();
     auto value = [](MeshRenderer* mr) { return mr->materialFloats.at(ShaderChangeTest::kValue); };

@@ -86,7 +86,8 @@ TEST(ScriptErrors, ScriptFilesAreBoundedInSizeAndLineLength) {
         {"a megabyte", std::string(1024 * 1024, '\n'), kExitOk, nullptr},
         {"past a megabyte", std::string(1024 * 1024 + 1, '\n'), kExitScriptError, "more than 1048576 bytes"},
     };
-    const auto file = std::filesystem::temp_directory_path() / ("ringshot_bounds_" + std::to_string(::getpid()) + ".txt");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("ringshot_bounds_" + std::to_string(::getpid()) + ".txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(file, std::ios::binary) << c.text;
@@ -118,7 +119,8 @@ TEST(ScriptErrors, TheRestOfALineStartsAtTheWordItIsAfter) {
 }
 
 TEST(ScriptErrors, AStoredStringThatIsNotUtf8IsDumpedNotFatal) {
-    const auto dump = std::filesystem::temp_directory_path() / ("ringshot_dump_" + std::to_string(::getpid()) + ".json");
+    const auto dump =
+        std::filesystem::temp_directory_path() / ("ringshot_dump_" + std::to_string(::getpid()) + ".json");
     RunnerOptions opt;
     opt.start = "IndoorShooting";
     opt.dump = dump.string();

@@ -198,7 +198,7 @@ TEST(Sensitivity, TheSliderScalesTheDragFromAQuarterToSevenQuarters) {
         float setting;
         float factor;
         bool logged;
-    } cases[] = {{0.f, 0.25f, false},  {0.5f, 1.f, false}, {1.f, 1.75f, false},
+    } cases[] = {{0.f, 0.25f, false},  {0.5f, 1.f, false},  {1.f, 1.75f, false},
                  {1e30f, 1.75f, true}, {-3.f, 0.25f, true}, {nan, 1.f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);

@@ -432,7 +432,8 @@ TEST_F(ShootingTest, LeavingALevelWritesTheKeysTheMenuAndTheNextLevelRead) {
         {"tournament next at the unlock count", Mode::Tournament, 4, 4, From::Won, Leave::Next, 5, 5, 3, "MainMenu"},
         {"range next below the unlock count", Mode::Range, 2, 4, From::Won, Leave::Next, 2, 4, 2, "MainMenu"},
         {"tournament next below the unlock count", Mode::Tournament, 2, 4, From::Won, Leave::Next, 2, 4, 3, "MainMenu"},
-        {"range restart at the unlock count", Mode::Range, 1, 1, From::Won, Leave::Restart, 1, 2, kUnset, "IndoorShooting"},
+        {"range restart at the unlock count", Mode::Range, 1, 1, From::Won, Leave::Restart, 1, 2, kUnset,
+         "IndoorShooting"},
         {"range restart below the unlock count", Mode::Range, 2, 4, From::Won, Leave::Restart, 2, 4, kUnset,
          "IndoorShooting"},
         {"tournament restart below the unlock count", Mode::Tournament, 1, 3, From::Won, Leave::Restart, 1, 3, kUnset,
@@ -441,7 +442,8 @@ TEST_F(ShootingTest, LeavingALevelWritesTheKeysTheMenuAndTheNextLevelRead) {
          "IndoorShooting"},
         {"range home from a won level", Mode::Range, 4, 4, From::Won, Leave::Home, 4, 5, 5, "MainMenu"},
         {"tournament home from the fail panel", Mode::Tournament, 4, 4, From::Failed, Leave::Home, 4, 4, 5, "MainMenu"},
-        {"range skip from the fail panel", Mode::Range, 5, 10, From::Failed, Leave::Skip, 6, 11, kUnset, "IndoorShooting"},
+        {"range skip from the fail panel", Mode::Range, 5, 10, From::Failed, Leave::Skip, 6, 11, kUnset,
+         "IndoorShooting"},
         {"tournament skip from the fail panel", Mode::Tournament, 5, 10, From::Failed, Leave::Skip, 6, 11, kUnset,
          "OutdoorShooting"},
         {"tournament skip from a won level", Mode::Tournament, 5, 6, From::Won, Leave::Skip, 6, 8, kUnset,
@@ -519,11 +521,10 @@ TEST_F(ShootingTest, LeavingSetsTheBannerStripInEachOperationsFormForEachMode) {
         bool stripShown;
     };
     const Case cases[] = {
-        {Mode::Range, Op::Restart, true},       {Mode::Range, Op::Home, false},
-        {Mode::Range, Op::Back, true},          {Mode::Range, Op::Next, false},
-        {Mode::Range, Op::Skip, true},          {Mode::Tournament, Op::Restart, true},
-        {Mode::Tournament, Op::Home, false},    {Mode::Tournament, Op::Back, false},
-        {Mode::Tournament, Op::Next, true},     {Mode::Tournament, Op::Skip, true},
+        {Mode::Range, Op::Restart, true},    {Mode::Range, Op::Home, false},      {Mode::Range, Op::Back, true},
+        {Mode::Range, Op::Next, false},      {Mode::Range, Op::Skip, true},       {Mode::Tournament, Op::Restart, true},
+        {Mode::Tournament, Op::Home, false}, {Mode::Tournament, Op::Back, false}, {Mode::Tournament, Op::Next, true},
+        {Mode::Tournament, Op::Skip, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(modeName(c.mode)) + " operation " + std::to_string(static_cast<int>(c.leave)));
@@ -643,7 +644,8 @@ TEST_F(ShootingTest, GunsStartWithTheLevelsRoundsOrTheirOwnMagazine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart(content);
-        ASSERT_TRUE(play(c.mode, c.level, {{keys::gun, c.gun}, {keys::Level1, c.mode == Mode::Tournament ? 13 : c.level}}));
+        ASSERT_TRUE(
+            play(c.mode, c.level, {{keys::gun, c.gun}, {keys::Level1, c.mode == Mode::Tournament ? 13 : c.level}}));
         ASSERT_NE(gun(), nullptr);
         EXPECT_EQ(weaponselector::instance->selected, c.gun);
         EXPECT_EQ(weaponselector::instance->currentammo, c.rounds);
@@ -659,7 +661,10 @@ TEST_F(ShootingTest, ClockShowsTheRoundedTimeLeftAndTurnsRedAtTenSeconds) {
     };
     // In this order: once red, the clock stays red.
     const Case cases[] = {
-        {59.6f, "01:00", false}, {10.4f, "00:10", false}, {9.4f, "00:09", true}, {10.4f, "00:10", true},
+        {59.6f, "01:00", false},
+        {10.4f, "00:10", false},
+        {9.4f, "00:09", true},
+        {10.4f, "00:10", true},
     };
     ASSERT_TRUE(play(Mode::Range, 1));
     EXPECT_EQ(text("HUD/TimerText"), "01:00");
@@ -679,7 +684,7 @@ TEST_F(ShootingTest, LevelNumberWithoutARowStartsAPlainLevelThatScoresButNeverWi
         Mode mode;
         int level;
     };
-    const Case cases[] = {{Mode::Range, 0},  {Mode::Range, 16},     {Mode::Range, -3},
+    const Case cases[] = {{Mode::Range, 0},     {Mode::Range, 16},     {Mode::Range, -3},
                           {Mode::Range, 99999}, {Mode::Tournament, 0}, {Mode::Tournament, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(modeName(c.mode)) + " level " + std::to_string(c.level));

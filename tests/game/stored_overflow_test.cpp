@@ -28,7 +28,7 @@ enum class Op { ShootBulls, Skip, Next, HomeFromWon, DoubleCoins, AdFreeReward }
 
 struct Case {
     const char* what;
-    int mode;  // 0 cannon, 1 range, 2 tournament
+    int mode;                           // 0 cannon, 1 range, 2 tournament
     std::map<std::string, int> stored;  // written after the level's first frame
     Op op;
     std::map<std::string, int> after;
@@ -70,18 +70,30 @@ void run(Runner& r, int mode, Op op) {
             r.frames(150);
             break;
         case Op::Skip:
-            if (mode == 1) indoor->skiplevel(); else outdoor->skiplevel();
+            if (mode == 1)
+                indoor->skiplevel();
+            else
+                outdoor->skiplevel();
             break;
         case Op::Next:
-            if (mode == 1) indoor->NextLevelMainMenu(); else outdoor->NextLevelMainMenu();
+            if (mode == 1)
+                indoor->NextLevelMainMenu();
+            else
+                outdoor->NextLevelMainMenu();
             break;
         case Op::HomeFromWon:
             raycastfire::instance->levelComplete->setActive(true);
-            if (mode == 1) indoor->Home(); else outdoor->Home();
+            if (mode == 1)
+                indoor->Home();
+            else
+                outdoor->Home();
             break;
         case Op::DoubleCoins:
             raycastfire::instance->levelCompleteCashText->text = std::to_string(INT_MAX);
-            if (mode == 1) indoor->Give2xCash(); else outdoor->Give2xCash();
+            if (mode == 1)
+                indoor->Give2xCash();
+            else
+                outdoor->Give2xCash();
             r.frames(120);
             break;
         case Op::AdFreeReward: ctl->RemoveAdsOnWatchAds(); break;
@@ -102,30 +114,60 @@ TEST(StoredOverflow, SumsOnStoredValuesSaturateAtTheIntRange) {
     const Case cases[] = {
         {"coins at the maximum plus a level reward", 1, {{Score, kMax}}, Op::ShootBulls, {{Score, kMax}}},
         {"negative coins plus a level reward", 2, {{Score, kMin}}, Op::ShootBulls, {{Score, 150}}},
-        {"running score near the maximum plus a hit", 1, {{playerScore, kMax - 5}}, Op::ShootBulls,
+        {"running score near the maximum plus a hit",
+         1,
+         {{playerScore, kMax - 5}},
+         Op::ShootBulls,
          {{playerScore, kMax}, {Score, 100}}},
-        {"running score at the minimum plus a hit", 2, {{playerScore, kMin}}, Op::ShootBulls,
+        {"running score at the minimum plus a hit",
+         2,
+         {{playerScore, kMin}},
+         Op::ShootBulls,
          {{playerScore, kMin + 30}}},
-        {"range skip at the maximum", 1, {{Level1, kMax}, {LevelUnlock1, kMax}}, Op::Skip,
+        {"range skip at the maximum",
+         1,
+         {{Level1, kMax}, {LevelUnlock1, kMax}},
+         Op::Skip,
          {{Level1, kMax}, {LevelUnlock1, kMax}}},
-        {"range skip at the minimum", 1, {{Level1, kMin}, {LevelUnlock1, kMin}}, Op::Skip,
+        {"range skip at the minimum",
+         1,
+         {{Level1, kMin}, {LevelUnlock1, kMin}},
+         Op::Skip,
          {{Level1, kMin + 1}, {LevelUnlock1, kMin + 1}}},
-        {"tournament skip at the maximum", 2, {{Level2, kMax}, {LevelUnlock2, kMax}}, Op::Skip,
+        {"tournament skip at the maximum",
+         2,
+         {{Level2, kMax}, {LevelUnlock2, kMax}},
+         Op::Skip,
          {{Level2, kMax}, {LevelUnlock2, kMax}}},
         {"range next at the maximum", 1, {{Level1, kMax}, {LevelUnlock1, kMax}}, Op::Next, {{LevelUnlock1, kMax}}},
-        {"tournament next at the maximum", 2, {{Level2, kMax}, {LevelUnlock2, kMax}}, Op::Next,
+        {"tournament next at the maximum",
+         2,
+         {{Level2, kMax}, {LevelUnlock2, kMax}},
+         Op::Next,
          {{Level2, kMax}, {LevelUnlock2, kMax}}},
-        {"home from a won level at the maximum", 2, {{Level2, kMax}, {LevelUnlock2, kMax}}, Op::HomeFromWon,
+        {"home from a won level at the maximum",
+         2,
+         {{Level2, kMax}, {LevelUnlock2, kMax}},
+         Op::HomeFromWon,
          {{LevelUnlock2, kMax}}},
         {"range doubled reward of the maximum", 1, {{Score, kMax - 1}}, Op::DoubleCoins, {{Score, kMax}}},
         {"tournament doubled reward of the maximum", 2, {{Score, kMin}}, Op::DoubleCoins, {{Score, kMax / 2}}},
         {"ad-free reward count at the minimum", 1, {{WatchAds, kMin}}, Op::AdFreeReward, {{WatchAds, kMin + 1}}},
         {"ad-free reward count at the maximum", 2, {{WatchAds, kMax}}, Op::AdFreeReward, {{WatchAds, kMax}}},
-        {"cannon skip at the maximum", 0, {{Level, kMax}, {LevelUnlock, kMax}}, Op::Skip,
+        {"cannon skip at the maximum",
+         0,
+         {{Level, kMax}, {LevelUnlock, kMax}},
+         Op::Skip,
          {{Level, kMax}, {LevelUnlock, kMax}}},
-        {"cannon skip at the minimum", 0, {{Level, kMin}, {LevelUnlock, kMin}}, Op::Skip,
+        {"cannon skip at the minimum",
+         0,
+         {{Level, kMin}, {LevelUnlock, kMin}},
+         Op::Skip,
          {{Level, kMin + 1}, {LevelUnlock, kMin + 1}}},
-        {"cannon next at the maximum", 0, {{Level, kMax}, {LevelUnlock, kMax}}, Op::Next,
+        {"cannon next at the maximum",
+         0,
+         {{Level, kMax}, {LevelUnlock, kMax}},
+         Op::Next,
          {{Level, kMax}, {LevelUnlock, kMax}}},
         {"cannon doubled reward of the maximum", 0, {{Gems, kMin}}, Op::DoubleCoins, {{Gems, kMax / 2}}},
     };

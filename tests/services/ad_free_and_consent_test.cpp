@@ -23,8 +23,13 @@ protected:
             in >> std::get_time(&t, "%Y-%m-%dT%H:%M:%S");
             WallClock::set(t);
             auto& p = Engine::current().prefs();
-            for (auto [k, v] : {std::pair{keys::Year, 2026}, {keys::Month, 3}, {keys::Day, 10}, {keys::Hour, 10},
-                                {keys::Min, 0}, {keys::Sec, 0}, {keys::WatchAds, 2}})
+            for (auto [k, v] : {std::pair{keys::Year, 2026},
+                                {keys::Month, 3},
+                                {keys::Day, 10},
+                                {keys::Hour, 10},
+                                {keys::Min, 0},
+                                {keys::Sec, 0},
+                                {keys::WatchAds, 2}})
                 p.setInt(k, v);
             for (auto [k, v] : stored) p.setInt(k, v);
         };
@@ -111,11 +116,24 @@ TEST_F(Consent, TheFormShowsOnlyWhileConsentIsRequired) {
         {"required", {{"remote.values.Enable_GDPR_in_Game", "true"}}, 1, 2, 1, false},
         {"obtained", {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.status", "obtained"}}, 1, 1, 0, false},
         {"not required",
-         {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.status", "not-required"}}, 1, 1, 0, false},
+         {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.status", "not-required"}},
+         1,
+         1,
+         0,
+         false},
         {"still required",
-         {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.statusAfterForm", "required"}}, 1, 2, 2, false},
+         {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.statusAfterForm", "required"}},
+         1,
+         2,
+         2,
+         false},
         {"update error", {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.update", "error"}}, 1, 0, 0, true},
-        {"no form", {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.formAvailable", "false"}}, 1, 0, 0, false},
+        {"no form",
+         {{"remote.values.Enable_GDPR_in_Game", "true"}, {"consent.formAvailable", "false"}},
+         1,
+         0,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

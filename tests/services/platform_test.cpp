@@ -35,17 +35,28 @@ TEST(ServiceWorld, ScriptsChangeItWithinItsShape) {
         const char* value;
         bool ok;
     };
-    for (Case c : {Case{"admob.rewarded.fill", "false", true}, Case{"unity.interstitial.show", "skipped", true},
-                   Case{"remote.fetch", "throttled", true}, Case{"remote.values.Ads_Priority", "2", true},
-                   Case{"remote.FiveAdsRewardPanel", "true", true}, Case{"consent.status", "\"not-required\"", true},
-                   Case{"net", "false", true}, Case{"admob.rewarded.fill", "maybe", false},
-                   Case{"unity.banner.fill", "true", false}, Case{"remote.fetch", "sometimes", false},
-                   Case{"admob.interstitial.latency", "-1", false}, Case{"audience.native", "{}", false},
-                   Case{"flap.period", "20", true}, Case{"flap.offline", "-1", false},
-                   Case{"admob.interstitial.latency", "86400", true}, Case{"admob.interstitial.latency", "86400.5", false},
-                   Case{"consent.dismissAfter", "1e999", false}, Case{"remote.latency", "1e308", false},
-                   Case{"remote.x", nested64.c_str(), true}, Case{"remote.x", nested2000.c_str(), false},
-                   Case{"remote.values.a.b", "1", true}, Case{longPath.c_str(), "1", false},
+    for (Case c : {Case{"admob.rewarded.fill", "false", true},
+                   Case{"unity.interstitial.show", "skipped", true},
+                   Case{"remote.fetch", "throttled", true},
+                   Case{"remote.values.Ads_Priority", "2", true},
+                   Case{"remote.FiveAdsRewardPanel", "true", true},
+                   Case{"consent.status", "\"not-required\"", true},
+                   Case{"net", "false", true},
+                   Case{"admob.rewarded.fill", "maybe", false},
+                   Case{"unity.banner.fill", "true", false},
+                   Case{"remote.fetch", "sometimes", false},
+                   Case{"admob.interstitial.latency", "-1", false},
+                   Case{"audience.native", "{}", false},
+                   Case{"flap.period", "20", true},
+                   Case{"flap.offline", "-1", false},
+                   Case{"admob.interstitial.latency", "86400", true},
+                   Case{"admob.interstitial.latency", "86400.5", false},
+                   Case{"consent.dismissAfter", "1e999", false},
+                   Case{"remote.latency", "1e308", false},
+                   Case{"remote.x", nested64.c_str(), true},
+                   Case{"remote.x", nested2000.c_str(), false},
+                   Case{"remote.values.a.b", "1", true},
+                   Case{longPath.c_str(), "1", false},
                    Case{"nothing", "1", false}}) {
         SCOPED_TRACE(c.path);
         w.reset(true);
@@ -102,7 +113,8 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
     ServiceWorld& w = ServiceWorld::get();
     std::string error;
     w.reset(false);
-    ASSERT_TRUE(w.load(write("ok.json", R"({"admob": {"banner": {"fill": false}}, "remote": {"values": {"x": 1}}})"), error))
+    ASSERT_TRUE(
+        w.load(write("ok.json", R"({"admob": {"banner": {"fill": false}}, "remote": {"values": {"x": 1}}})"), error))
         << error;
     EXPECT_TRUE(w.net());
     EXPECT_FALSE(w.flag("admob.banner.fill"));
@@ -115,16 +127,17 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
         EXPECT_FALSE(w.flag("admob.banner.fill"));  // the last good world stays
     }
     // A file too large or with a line too long is refused before it is parsed.
-    const std::string longLine = R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(64 * 1024 + 10, 'a') + "\"}}}";
+    const std::string longLine =
+        R"({"remote": {"values": {"CrossPromotionImageLink": ")" + std::string(64 * 1024 + 10, 'a') + "\"}}}";
     const std::string tooLarge = "{\n" + std::string(1024 * 1024, ' ') + "\n}";
     // Brackets nested past the bound would end the game on its stack when the world is copied.
     std::string deep = R"({"remote": {"values": {"x": )";
     for (int i = 0; i < 200; ++i) deep += std::string(1000, '[') + "\n";
     for (int i = 0; i < 200; ++i) deep += std::string(1000, ']') + "\n";
     deep += "}}}";
-    for (const auto& [text, why] : {std::pair{longLine, "line 1 is longer than 65536 characters"},
-                                    std::pair{tooLarge, "more than 1048576 bytes"},
-                                    std::pair{deep, "nested deeper than 64 levels"}}) {
+    for (const auto& [text, why] :
+         {std::pair{longLine, "line 1 is longer than 65536 characters"}, std::pair{tooLarge, "more than 1048576 bytes"},
+          std::pair{deep, "nested deeper than 64 levels"}}) {
         error.clear();
         EXPECT_FALSE(w.load(write("big.json", text.c_str()), error));
         EXPECT_NE(error.find(why), std::string::npos) << error;
@@ -145,12 +158,12 @@ TEST(ServicesAnalytics, EventsGoToTheTableAndTheFunnelIsReadBack) {
     AnalyticsClient& a = AnalyticsClient::get();
     a.reset();
     a.openStore(db);
-    for (const char* e : {"Shooting_Range_Level_Start_1", "Shooting_Range_Level_Fail_1",
-                          "InDoor_Shooting_Level_Fail_By_TimeOver1", "Shooting_Range_Level_Start_1",
-                          "Shooting_Range_Level_Won_1", "InDoor_Shooting_Level_Won1", "Shooting_Tournament_Level_Start_3",
-                          "Shooting_Tournament_Level_Fail_3", "OutDoor_Shooting_Level_Fail_By_TimeOver3",
-                          "Shooting_Range_Level_Start_2", "Shooting_Range_Level_Fail_2",
-                          "InDoor_Shooting_Level_Fail_By_Ammo2", "bad name", "bad name"})
+    for (const char* e :
+         {"Shooting_Range_Level_Start_1", "Shooting_Range_Level_Fail_1", "InDoor_Shooting_Level_Fail_By_TimeOver1",
+          "Shooting_Range_Level_Start_1", "Shooting_Range_Level_Won_1", "InDoor_Shooting_Level_Won1",
+          "Shooting_Tournament_Level_Start_3", "Shooting_Tournament_Level_Fail_3",
+          "OutDoor_Shooting_Level_Fail_By_TimeOver3", "Shooting_Range_Level_Start_2", "Shooting_Range_Level_Fail_2",
+          "InDoor_Shooting_Level_Fail_By_Ammo2", "bad name", "bad name"})
         a.logEvent(e);
     a.flush();
     // A name against the rules is told once.
@@ -251,15 +264,15 @@ private:
             close(c);
         }
     }
+
 public:
     // A 1 x 1 red picture.
     static std::string png() {
         static const unsigned char bytes[] = {
-            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
-            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00,
-            0x00, 0x00, 0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01,
-            0x01, 0x00, 0x18, 0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60,
-            0x82};
+            0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+            0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+            0x0C, 0x49, 0x44, 0x41, 0x54, 0x08, 0xD7, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0x18,
+            0xDD, 0x8D, 0xB0, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
         return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
 
@@ -283,10 +296,10 @@ TEST(ServicesDownload, APictureIsFetchedAndCheckedBeforeUse) {
         std::string url;
         const char* error;
     };
-    for (const Case& c : {Case{server.url("/missing"), "404"}, Case{server.url("/big.png"), "larger than"},
-                          Case{server.url("/text"), "not a picture"}, Case{server.url("/moved"), ""},
-                          Case{"file:///etc/passwd", "not an http or https address"},
-                          Case{"", "not an http or https address"}}) {
+    for (const Case& c :
+         {Case{server.url("/missing"), "404"}, Case{server.url("/big.png"), "larger than"},
+          Case{server.url("/text"), "not a picture"}, Case{server.url("/moved"), ""},
+          Case{"file:///etc/passwd", "not an http or https address"}, Case{"", "not an http or https address"}}) {
         SCOPED_TRACE(c.url);
         error.clear();
         EXPECT_FALSE(downloadImageNow(c.url, error));
@@ -321,8 +334,9 @@ TEST(ServicesDownload, TheAnswerIsCheckedBeforeThePictureIsDecoded) {
         {"a picture", ok, png, false, nullptr},
         {"untyped bytes", "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n", png, false, nullptr},
         {"no type", "HTTP/2 200\r\n\r\n", png, false, nullptr},
-        {"after redirects", "HTTP/1.1 302 Found\r\nLocation: /a\r\nContent-Type: text/html\r\n\r\n"
-                            "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-type: IMAGE/PNG; q=1\r\n\r\n",
+        {"after redirects",
+         "HTTP/1.1 302 Found\r\nLocation: /a\r\nContent-Type: text/html\r\n\r\n"
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\ncontent-type: IMAGE/PNG; q=1\r\n\r\n",
          png, false, nullptr},
         {"cut short", ok, png.substr(0, 20), true, "cut short"},
         {"not found", "HTTP/1.1 404 Not Found\r\n\r\n", "gone", false, "HTTP/1.1 404"},

@@ -97,9 +97,9 @@ TEST_F(RemoteConfig, ValuesOfTheWrongKindAreReadByTheServiceRulesAndTold) {
         int priority;
         const char* line;
     };
-    for (Case c : {Case{"\"abc\"", 0, "is not a whole number; read as 0"},
-                   Case{"1e30", 0, "is not a whole number; read as 0"},
-                   Case{"65537", 1, "does not fit 16 bits; read as 1"}, Case{"\"2\"", 2, nullptr}}) {
+    for (Case c :
+         {Case{"\"abc\"", 0, "is not a whole number; read as 0"}, Case{"1e30", 0, "is not a whole number; read as 0"},
+          Case{"65537", 1, "does not fit 16 bits; read as 1"}, Case{"\"2\"", 2, nullptr}}) {
         SCOPED_TRACE(c.value);
         start({{"remote.values.Ads_Priority", c.value}, {"remote.values.Menu_Ads", "\"perhaps\""}});
         seconds(1);
@@ -130,11 +130,10 @@ TEST(ServicesAnalytics, EventNamesFollowTheVendorRules) {
         std::string name;
         bool ok;
     };
-    for (const Case& c : {Case{"Shooting_Range_Level_Start_7", true}, Case{"a", true},
-                          Case{std::string(40, 'a'), true}, Case{std::string(41, 'a'), false}, Case{"", false},
-                          Case{"7_levels", false}, Case{"_start", false}, Case{"level-start", false},
-                          Case{"Level Start", false}, Case{"firebase_open", false}, Case{"google_x", false},
-                          Case{"ga_session", false}})
+    for (const Case& c : {Case{"Shooting_Range_Level_Start_7", true}, Case{"a", true}, Case{std::string(40, 'a'), true},
+                          Case{std::string(41, 'a'), false}, Case{"", false}, Case{"7_levels", false},
+                          Case{"_start", false}, Case{"level-start", false}, Case{"Level Start", false},
+                          Case{"firebase_open", false}, Case{"google_x", false}, Case{"ga_session", false}})
         EXPECT_EQ(AnalyticsClient::validName(c.name), c.ok) << c.name;
 }
 

@@ -73,9 +73,8 @@ protected:
     }
     int logCount(const std::string& text) {
         const auto& lines = Log::lines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
-        }));
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
     std::ostringstream out;

@@ -12,9 +12,9 @@ struct ClosestNotMe : btCollisionWorld::ClosestConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         if (result.m_hitCollisionObject == me || !result.m_hitCollisionObject->hasContactResponse()) return 1.f;
-        btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                              : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                    result.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -allowedPenetration) return 1.f;
         return ClosestConvexResultCallback::addSingleResult(result, true);
     }

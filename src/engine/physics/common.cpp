@@ -7,20 +7,13 @@ namespace rs::phys {
 
 int maskFor(int group) {
     switch (group) {
-        case kStatic:
-            return kDynamic | kTriggerBody;
-        case kDynamic:
-            return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody | kCharacter;
-        case kKinematic:
-            return kDynamic | kTriggerStatic | kTriggerBody;
-        case kTriggerStatic:
-            return kDynamic | kKinematic | kTriggerBody;
-        case kTriggerBody:
-            return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
-        case kCharacter:
-            return kDynamic;
-        default:
-            return 0;
+        case kStatic: return kDynamic | kTriggerBody;
+        case kDynamic: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody | kCharacter;
+        case kKinematic: return kDynamic | kTriggerStatic | kTriggerBody;
+        case kTriggerStatic: return kDynamic | kKinematic | kTriggerBody;
+        case kTriggerBody: return kStatic | kDynamic | kKinematic | kTriggerStatic | kTriggerBody;
+        case kCharacter: return kDynamic;
+        default: return 0;
     }
 }
 

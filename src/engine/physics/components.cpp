@@ -99,15 +99,9 @@ void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& b = *bi.body;
     btVector3 f = toBt(force);
     switch (mode) {
-        case ForceMode::Force:
-            b.applyCentralForce(f);
-            break;
-        case ForceMode::Impulse:
-            b.applyCentralImpulse(f);
-            break;
-        case ForceMode::VelocityChange:
-            b.applyCentralImpulse(f * massOf(def));
-            break;
+        case ForceMode::Force: b.applyCentralForce(f); break;
+        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: b.applyCentralImpulse(f * massOf(def)); break;
     }
     b.activate(true);
 }
@@ -121,15 +115,9 @@ void Rigidbody::addForceAtPosition(const glm::vec3& force, const glm::vec3& posi
     // The game object is the authority: code may have moved it since the last step.
     btVector3 rel = toBt(position - transform().position());
     switch (mode) {
-        case ForceMode::Force:
-            b.applyForce(f, rel);
-            break;
-        case ForceMode::Impulse:
-            b.applyImpulse(f, rel);
-            break;
-        case ForceMode::VelocityChange:
-            b.applyImpulse(f * massOf(def), rel);
-            break;
+        case ForceMode::Force: b.applyForce(f, rel); break;
+        case ForceMode::Impulse: b.applyImpulse(f, rel); break;
+        case ForceMode::VelocityChange: b.applyImpulse(f * massOf(def), rel); break;
     }
     b.activate(true);
 }

@@ -113,8 +113,7 @@ bool rayPrimitive(const btCollisionShape& s, const btVector3& o, const btVector3
     switch (s.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE:
             return rayBox(o, d, static_cast<const btBoxShape&>(s).getHalfExtentsWithMargin(), t, n);
-        case SPHERE_SHAPE_PROXYTYPE:
-            return raySphere(o, d, static_cast<const btSphereShape&>(s).getRadius(), t, n);
+        case SPHERE_SHAPE_PROXYTYPE: return raySphere(o, d, static_cast<const btSphereShape&>(s).getRadius(), t, n);
         case CAPSULE_SHAPE_PROXYTYPE: {
             auto& c = static_cast<const btCapsuleShape&>(s);
             return rayCapsule(o, d, c.getRadius(), c.getHalfHeight(), t, n);
@@ -123,8 +122,7 @@ bool rayPrimitive(const btCollisionShape& s, const btVector3& o, const btVector3
             btVector3 h = static_cast<const btCylinderShape&>(s).getHalfExtentsWithMargin();
             return rayCylinder(o, d, h.x(), h.y(), t, n);
         }
-        default:
-            return false;  // the world only holds the shapes above
+        default: return false;  // the world only holds the shapes above
     }
 }
 

@@ -78,17 +78,10 @@ PhysicsWorld::~PhysicsWorld() {
         Behaviour* b = w.slots[i].owner.get();
         if (!b) continue;
         switch (w.slots[i].kind) {
-            case Impl::Kind::Collider:
-                w.removeCollider(static_cast<Collider&>(*b));
-                break;
-            case Impl::Kind::Body:
-                w.removeBody(static_cast<Rigidbody&>(*b));
-                break;
-            case Impl::Kind::Character:
-                w.removeCharacter(static_cast<CharacterController&>(*b));
-                break;
-            case Impl::Kind::Free:
-                break;
+            case Impl::Kind::Collider: w.removeCollider(static_cast<Collider&>(*b)); break;
+            case Impl::Kind::Body: w.removeBody(static_cast<Rigidbody&>(*b)); break;
+            case Impl::Kind::Character: w.removeCharacter(static_cast<CharacterController&>(*b)); break;
+            case Impl::Kind::Free: break;
         }
     }
 }
