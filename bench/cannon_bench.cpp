@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "cannon/cannon_level_controller.h"
 #include "cannon/cannon_levels.h"
 #include "cannon/tags.h"
 #include "core/content.h"
@@ -18,18 +19,15 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "headless/cannon_bot.h"
+#include "game_boot.h"
 #include "headless/runner.h"
-#include "scenes/boot.h"
 #include "scenes/canon_shooting.h"
 
 namespace {
 
 using namespace rs;
 
-void loadContent() {
-    std::string err;
-    if (auto c = Content::load(Content::defaultPath(), err)) Content::set(*c);
-}
+using testing_support::bootTestGame;
 
 int dynamicBodies(const StandDef& s) {
     int n = 0;
@@ -57,7 +55,9 @@ std::vector<Shot> shots() {
     std::vector<Shot> out;
     for (glm::vec3 off : {glm::vec3(-0.6f, 0.f, 0.f), glm::vec3(0.6f, 0.2f, 0.f)}) {
         glm::vec3 dir = aim + off - c.muzzle;
-        out.push_back({c.muzzle, dir * static_cast<float>(c.force) / canon::kBallMass});
+        float force = static_cast<float>(c.force);
+        glm::vec3 impulse = dir * force + TouchScreenTest::gravityLift(canon::kBallMass, force, {0.f, -9.81f, 0.f});
+        out.push_back({c.muzzle, impulse / canon::kBallMass});
     }
     return out;
 }
@@ -72,13 +72,12 @@ struct WarmStand {
     int level = 1, stage = 0;
 
     WarmStand() {
-        Log::setEcho(false);
-        loadContent();
+        testing_support::useShippedContent();
         std::tie(level, stage) = busiestStand();
-        runner = std::make_unique<Runner>(RunnerOptions{}, out);
-        runner->boot();
-        runner->engine().prefs().setInt(keys::Level, level);
-        bootGame(runner->engine(), "CanonShooting");
+        runner = bootTestGame(out, {.scene = "CanonShooting",
+                                    .seed = [this](PrefsStore& p) { p.setInt(keys::Level, level); },
+                                    .shippedContent = false})
+                     .runner;
     }
     void reset() {
         SceneManager& sm = runner->engine().scenes();
@@ -189,13 +188,10 @@ BENCHMARK(BM_StandStepPlainBullet)->Iterations(100)->Unit(benchmark::kMicrosecon
 
 // The bot plays a level's two stands (aiming noise 25 px); frames per wall second.
 void BM_BotPlaysCannonLevel(benchmark::State& state) {
-    Log::setEcho(false);
-    loadContent();
     std::ostringstream out;
-    Runner runner(RunnerOptions{}, out);
-    runner.boot();
-    runner.engine().prefs().setInt(keys::Level, 1);
-    bootGame(runner.engine(), "MainMenu");
+    auto game = bootTestGame(out, {.scene = "MainMenu", .seed = [](PrefsStore& p) { p.setInt(keys::Level, 1); }});
+    if (!game.ok) state.SkipWithError("the game did not boot into the menu");
+    Runner& runner = *game.runner;
     std::mt19937 rng(3);
     long frames = 0;
     int level = static_cast<int>(state.range(0));

@@ -3,20 +3,29 @@
 
 #include <sstream>
 
-#include "core/content.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "game_boot.h"
 #include "headless/runner.h"
-#include "scenes/boot.h"
 #include "scenes/scenes.h"
 
 namespace {
 
-void loadContent() {
-    std::string err;
-    auto c = rs::Content::load(rs::Content::defaultPath(), err);
-    if (c) rs::Content::set(*c);
+using rs::testing_support::bootTestGame;
+
+// The game booted into `scene`, or the benchmark skipped with the reason.
+std::unique_ptr<rs::Runner> boot(benchmark::State& state, std::ostream& out, const rs::testing_support::BootDef& def) {
+    auto game = bootTestGame(out, def);
+    if (!game.ok) state.SkipWithError(("the game did not boot into " + def.scene).c_str());
+    return std::move(game.runner);
+}
+
+// Stores what the menu stores for a level of the mode.
+void handOver(rs::PrefsStore& p, rs::GameModes mode, int level) {
+    p.setInt(rs::playMode(mode).levelKey, level);
+    p.setInt(rs::keys::OpenSceneNumber, static_cast<int>(mode));
 }
 
 bool shown(rs::Runner& r, const char* name) {
@@ -27,20 +36,17 @@ bool shown(rs::Runner& r, const char* name) {
 // One iteration plays range level 1 from the first frame to the complete panel: a shot every
 // half second at the bull's-eye. The scene build is outside the timing.
 void BM_BotPlaysRangeLevel(benchmark::State& state) {
-    rs::Log::setEcho(false);
-    loadContent();
     std::ostringstream out;
-    rs::RunnerOptions o;
-    rs::Runner runner(o, out);
-    runner.boot();
-    runner.engine().prefs().setInt(rs::keys::Level1, 1);
-    runner.engine().prefs().setInt(rs::keys::OpenSceneNumber, 1);
-    runner.engine().prefs().setInt(rs::keys::gun, 1);
-    rs::bootGame(runner.engine(), "IndoorShooting");
+    const char* scene = rs::playMode(rs::GameModes::IndoorShooting).scene;
+    auto booted = boot(state, out, {.scene = scene, .seed = [](rs::PrefsStore& p) {
+                                        handOver(p, rs::GameModes::IndoorShooting, 1);
+                                        p.setInt(rs::keys::gun, 1);
+                                    }});
+    rs::Runner& runner = *booted;
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        runner.engine().scenes().openNow("IndoorShooting");
+        runner.engine().scenes().openNow(scene);
         rs::Log::clear();
         state.ResumeTiming();
         for (int f = 0; f < 60 * 60 && !shown(runner, "LevelCompletePanel"); ++f) {
@@ -57,20 +63,17 @@ BENCHMARK(BM_BotPlaysRangeLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Frames with nothing but the clock running: the floor of a level frame.
 void BM_IdleRangeFrame(benchmark::State& state) {
-    rs::Log::setEcho(false);
-    loadContent();
     std::ostringstream out;
-    rs::Runner runner(rs::RunnerOptions{}, out);
-    runner.boot();
-    runner.engine().prefs().setInt(rs::keys::Level1, 1);
-    runner.engine().prefs().setInt(rs::keys::OpenSceneNumber, 1);
-    rs::bootGame(runner.engine(), "IndoorShooting");
+    const char* scene = rs::playMode(rs::GameModes::IndoorShooting).scene;
+    auto booted = boot(
+        state, out, {.scene = scene, .seed = [](rs::PrefsStore& p) { handOver(p, rs::GameModes::IndoorShooting, 1); }});
+    rs::Runner& runner = *booted;
     long n = 0;
     for (auto _ : state) {
         runner.frames(1);
         if (++n % 3000 == 0) {
             state.PauseTiming();
-            runner.engine().scenes().openNow("IndoorShooting");
+            runner.engine().scenes().openNow(scene);
             state.ResumeTiming();
         }
     }
@@ -79,17 +82,14 @@ BENCHMARK(BM_IdleRangeFrame)->Unit(benchmark::kMicrosecond);
 
 template <bool Tournament>
 void BM_BuildShootingScene(benchmark::State& state) {
-    rs::Log::setEcho(false);
-    loadContent();
     std::ostringstream out;
-    rs::Runner runner(rs::RunnerOptions{}, out);
-    runner.boot();
-    runner.engine().prefs().setInt(Tournament ? rs::keys::Level2 : rs::keys::Level1, 4);
-    runner.engine().prefs().setInt(rs::keys::OpenSceneNumber, Tournament ? 2 : 1);
-    rs::bootGame(runner.engine(), "MainMenu");
+    constexpr rs::GameModes mode = Tournament ? rs::GameModes::TournamentShooting : rs::GameModes::IndoorShooting;
+    const char* scene = rs::playMode(mode).scene;
+    auto booted = boot(state, out, {.scene = "MainMenu", .seed = [](rs::PrefsStore& p) { handOver(p, mode, 4); }});
+    rs::Runner& runner = *booted;
     for (auto _ : state) {
         // Build and the first frame, which places the level's layout.
-        runner.engine().scenes().openNow(Tournament ? "OutdoorShooting" : "IndoorShooting");
+        runner.engine().scenes().openNow(scene);
         runner.frames(1);
     }
 }
@@ -106,12 +106,9 @@ BENCHMARK(BM_BuildShootingScene<true>)
 
 // The menu scene: its build and its first frame (start-up: balances, first-run settings, both shops).
 void BM_BuildMenuScene(benchmark::State& state) {
-    rs::Log::setEcho(false);
-    loadContent();
     std::ostringstream out;
-    rs::Runner runner(rs::RunnerOptions{}, out);
-    runner.boot();
-    rs::bootGame(runner.engine(), "MainMenu");
+    auto booted = boot(state, out, {.scene = "MainMenu"});
+    rs::Runner& runner = *booted;
     for (auto _ : state) {
         runner.engine().scenes().openNow("MainMenu");
         runner.frames(1);

@@ -1,6 +1,8 @@
 // A range level's frame with every service running (online: remote values fetched, three
 // networks started, banners up, Unity Ads' load attempts repeating) against the same frame with
-// the services' face alone (offline: nothing starts). Side by side, the ratio is the cost.
+// the services' face alone (offline: nothing starts). Side by side, the ratio is the cost. The third
+// runs after a storm of 400 returns of the link before the remote values came: it should cost what
+// the second does.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -13,7 +15,9 @@
 
 namespace {
 
-template <bool Online>
+enum class Net { Offline, Online, AfterStorm };
+
+template <Net Kind>
 void BM_RangeFrameServices(benchmark::State& state) {
     rs::Log::setEcho(false);
     std::string err;
@@ -24,13 +28,27 @@ void BM_RangeFrameServices(benchmark::State& state) {
     o.level = 1;
     rs::Runner runner(o, out);
     runner.boot();
-    if (Online) {
+    if (Kind != Net::Offline) {
         rs::services::setNet(true);
         std::string e;
         rs::services::setWorld("remote.values.Adaptive_Ad", "true", e);
         rs::services::setWorld("remote.values.NewMediumRectBannerF", "true", e);
     }
     runner.openStartScene();
+    if (Kind == Net::AfterStorm) {
+        std::string e;
+        rs::services::setWorld("remote.fetch", "pending", e);
+        for (int i = 0; i < 400; ++i) {
+            rs::services::setNet(false);
+            runner.frames(1);
+            rs::services::setNet(true);
+            runner.frames(1);
+        }
+        rs::services::setWorld("remote.fetch", "success", e);
+        rs::services::setNet(false);
+        runner.frames(1);
+        rs::services::setNet(true);
+    }
     runner.frames(300);  // everything that starts has started
     long n = 0;
     for (auto _ : state) {
@@ -43,7 +61,12 @@ void BM_RangeFrameServices(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_RangeFrameServices<false>)->Name("BM_RangeFrame/service_face_alone")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RangeFrameServices<true>)->Name("BM_RangeFrame/every_service_running")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeFrameServices<Net::Offline>)->Name("BM_RangeFrame/service_face_alone")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeFrameServices<Net::Online>)
+    ->Name("BM_RangeFrame/every_service_running")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeFrameServices<Net::AfterStorm>)
+    ->Name("BM_RangeFrame/after_reconnect_storm")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "headless/runner.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "scenes/settings_panel.h"
 
 namespace {
@@ -31,7 +31,7 @@ void BM_SettingsPanelDragFrame(benchmark::State& state) {
         rs::applyFirstRunSettings();
         rs::GameObject* panel = nullptr;
         runner.engine().scenes().registerBuilder("SettingsBench", [&panel](rs::Scene& scene) {
-            panel = rs::buildSettingsPanel(scene, rs::kit::uiRoot(scene, "Canvas"), nullptr);
+            panel = rs::buildSettingsPanel(scene, rs::parts::uiRoot(scene, "Canvas"), nullptr);
         });
         runner.engine().scenes().openNow("SettingsBench");
         panel->setActive(true);

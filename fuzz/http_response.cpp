@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto image = response.finish(flags & 1, error);
     if (image) {
         if (image->width < 1 || image->height < 1 || image->width > limits.maxSide || image->height > limits.maxSide ||
-            image->rgba.size() != static_cast<size_t>(image->width) * image->height * 4)
+            image->rgba.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
             __builtin_trap();
     } else if (error.empty()) {
         __builtin_trap();  // a refusal must say why

@@ -2,12 +2,12 @@
 # Installs every Debian package the build, the tests and the client need. Safe to run again.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ clang clang-14 libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ clang clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 pkg-config
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libfmt-dev libcli11-dev
   libcurl4-openssl-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libpng-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri
+  fonts-dejavu-core xvfb xauth libgl1-mesa-dri xdotool imagemagick
   gnuplot-nox bc python3
 )
 missing=()

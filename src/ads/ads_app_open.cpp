@@ -1,35 +1,29 @@
 // The app-open ad: kept loaded and shown when the game comes back to the foreground.
+#include "ads/ad_units.h"
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
-#include "ads/frame_thread.h"
 #include "engine/log.h"
 #include "platform/ad_network_client.h"
 
 namespace rs {
 
+namespace {
+constexpr FullScreenUnit kAppOpen{.ad = &AdsManager::appOpenAd,
+                                  .id = &AdsManager::admobAppOpenId,
+                                  .format = AdFormat::AppOpen,
+                                  .reload = &AdsManager::LoadAppOpenAd,
+                                  .loadingLine = "Loading the app open ad.",
+                                  .loadedLine = "App open ad loaded with response : ",
+                                  .failedLine = "app open ad failed to load an ad with error : ",
+                                  .closedLine = "App open ad full screen content closed.",
+                                  .showFailedLine = "App open ad failed to open full screen content with error : ",
+                                  .replacesOld = true};
+}  // namespace
+
 void AdsManager::LoadAppOpenAd() {
     FirebaseManager* fb = FirebaseManager::Instance.get();
     if (isAdsRemovedByReward || !fb || !fb->admob || !fb->IsAppOpenAd) return;
-    Log::info("Loading the app open ad.");
-    AdCallbacks cb;
-    cb.loaded = onFrameThread(
-        this, [](AdsManager&, std::string info) { Log::info("App open ad loaded with response : " + info); });
-    cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
-        Log::error("app open ad failed to load an ad with error : " + error);
-        a.appOpenAd.reset();
-    });
-    cb.closed = onFrameThread(this, [](AdsManager& a, ShowOutcome) {
-        a.appOpenAd.reset();
-        a.LoadAppOpenAd();
-        Log::info("App open ad full screen content closed.");
-    });
-    cb.failedToShow = onFrameThread(this, [](AdsManager& a, std::string error) {
-        a.appOpenAd.reset();
-        a.LoadAppOpenAd();
-        Log::error("App open ad failed to open full screen content with error : " + error);
-    });
-    if (appOpenAd) appOpenAd->destroy();
-    appOpenAd = AdNetworkClient::admob().load(AdFormat::AppOpen, admobAppOpenId, std::move(cb));
+    loadFullScreen(kAppOpen);
 }
 
 void AdsManager::ShowAppOpenAd() {
@@ -43,7 +37,6 @@ void AdsManager::ShowAppOpenAd() {
 }
 
 void AdsManager::DestroyAppOpenAd() {
-    count("DestroyAppOpenAd");
     if (!appOpenAd) return;
     appOpenAd->destroy();
     appOpenAd.reset();

@@ -1,11 +1,10 @@
 // The ad controller's life, its start-up, the connection watch and the interstitials.
 #include "ads/ads_manager.h"
 
-#include <map>
-
+#include "ads/ad_units.h"
 #include "ads/firebase_manager.h"
-#include "ads/frame_thread.h"
-#include "ads/single_instance.h"
+#include "engine/frame_thread.h"
+#include "engine/single_instance.h"
 #include "core/content.h"
 #include "engine/application.h"
 #include "engine/engine.h"
@@ -26,28 +25,16 @@ std::string errorMessage(const std::string& e) {
     size_t at = e.find(": ");
     return at == std::string::npos ? e : e.substr(at + 2);
 }
-std::map<std::string, int>& calls() {
-    static std::map<std::string, int> c;
-    return c;
-}
 AdNetworkClient& admobClient() { return AdNetworkClient::admob(); }
 AdNetworkClient& unityClient() { return AdNetworkClient::unity(); }
 AdNetworkClient& audienceClient() { return AdNetworkClient::audience(); }
 bool ready(const std::shared_ptr<SimAd>& ad) { return ad && ad->canShow(); }
 }  // namespace
 
-void AdsManager::count(const char* op) { calls()[op]++; }
-
-int AdsManager::callCount(const std::string& op) {
-    auto it = calls().find(op);
-    return it == calls().end() ? 0 : it->second;
-}
-
 void AdsManager::resetStatics() {
     Instance.reset();
     isNetConnected = false;
     isAdsRemovedByReward = false;
-    calls().clear();
 }
 
 bool AdsManager::admobSwitch() const { return FirebaseManager::Instance && FirebaseManager::Instance->admob; }
@@ -111,8 +98,12 @@ void AdsManager::update() {
         isNetConnected = true;
         if (!NetConnected) {
             NetConnected = true;
-            // Started again after every loss and return; a routine still waiting is not stopped.
-            startRoutine(AdmobStartup());
+            // Started again after every loss and return, but one still waiting does the same steps
+            // once the values come: a flapping link would otherwise pile up one routine per return.
+            if (!admobStartupPending_) {
+                admobStartupPending_ = true;
+                startRoutine(AdmobStartup());
+            }
         }
     } else {
         isNetConnected = false;
@@ -127,7 +118,20 @@ void AdsManager::onDestroy() {
     if (Instance.get() == this) Instance.reset();
 }
 
+namespace {
+// Clears the controller's pending start-up when the routine ends or is stopped; the routine's frame
+// may outlive the controller, hence the Ref.
+struct StartupPending {
+    Ref<AdsManager> owner;
+    bool AdsManager::*flag;
+    ~StartupPending() {
+        if (AdsManager* a = owner.get()) a->*flag = false;
+    }
+};
+}  // namespace
+
 Routine AdsManager::AdmobStartup() {
+    StartupPending pending{Ref<AdsManager>(this), &AdsManager::admobStartupPending_};
     WaitUntil switches = waitUntil([this] { return admobSwitch() && FirebaseManager::isVariablesFetched.load(); });
     co_await switches;
     admobClient().initialize(onFrameThread(this, [](AdsManager& a, bool, std::string) { a.isAdsInitialized = true; }));
@@ -184,7 +188,60 @@ void AdsManager::InitializeUnityAds() {
     }));
 }
 
-// ---- AdMob interstitial ----
+// ---- AdMob full-screen units ----
+
+void AdsManager::loadFullScreen(const FullScreenUnit& u) {
+    if (u.loading) this->*u.loading = true;
+    if (u.loadingLine) Log::info(u.loadingLine);
+    AdCallbacks cb;
+    cb.loaded = onFrameThread(this, [&u](AdsManager& a, std::string info) {
+        if (u.loadingLineInReports) Log::info(u.loadingLine);
+        Log::info(u.loadedLine + info);
+        if (u.loading) a.*u.loading = false;
+    });
+    cb.failedToLoad = onFrameThread(this, [&u](AdsManager& a, std::string error) {
+        if (u.loadingLineInReports) Log::info(u.loadingLine);
+        Log::error(u.failedLine + error);
+        if (u.loading) a.*u.loading = false;
+        (a.*u.ad).reset();
+    });
+    if (u.pays) cb.earnedReward = onFrameThread(this, [](AdsManager& a) { a.UserEarnedReward(); });
+    if (u.reload) {
+        cb.closed = onFrameThread(this, [&u](AdsManager& a, ShowOutcome) {
+            (a.*u.ad).reset();
+            (a.*u.reload)();
+            Log::info(u.closedLine);
+        });
+        cb.failedToShow = onFrameThread(this, [&u](AdsManager& a, std::string error) {
+            (a.*u.ad).reset();
+            (a.*u.reload)();
+            Log::error(u.showFailedLine + error);
+        });
+    }
+    std::shared_ptr<SimAd>& ad = this->*u.ad;
+    if (u.replacesOld && ad) ad->destroy();
+    ad = admobClient().load(u.format, this->*u.id, std::move(cb));
+}
+
+namespace {
+constexpr FullScreenUnit kInterstitial{
+    .ad = &AdsManager::admobInterstitialAd,
+    .id = &AdsManager::admobInterstitialId,
+    .format = AdFormat::Interstitial,
+    .loading = &AdsManager::isInterstitialAdLoading,
+    .reload = &AdsManager::LoadAndRequestInterstitial,
+    .loadedLine = "Interstitial ad loaded with response : ",
+    .failedLine = "interstitial ad failed to load an ad id : with error : ",
+    .closedLine = "Interstitial ad full screen content closed.",
+    .showFailedLine = "Interstitial ad failed to open full screen content with error : "};
+// Shown once, on the way out of the loading screen: nothing loads it again.
+constexpr FullScreenUnit kInterstitialOnLoading{
+    .ad = &AdsManager::admobInterstitialAdOnLoading,
+    .id = &AdsManager::admobInterstitialIdOnLoading,
+    .format = AdFormat::InterstitialOnLoading,
+    .loadedLine = "Loading Admob Interstitial loaded with response : ",
+    .failedLine = "Loading Admob Interstitial failed to load an ad id : with error : "};
+}  // namespace
 
 void AdsManager::InitializeAdmobInterstitialAd() {
     if (isAdsRemovedByReward || !admobSwitch()) return;
@@ -196,30 +253,8 @@ void AdsManager::InitializeAdmobInterstitialAd() {
 }
 
 void AdsManager::LoadAndRequestInterstitial() {
-    if (admobInterstitialAd) return;
-    isInterstitialAdLoading = true;
-    AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [](AdsManager& a, std::string info) {
-        Log::info("Interstitial ad loaded with response : " + info);
-        a.isInterstitialAdLoading = false;
-    });
-    cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
-        Log::error("interstitial ad failed to load an ad id : with error : " + error);
-        a.isInterstitialAdLoading = false;
-        a.admobInterstitialAd.reset();
-    });
-    cb.closed = onFrameThread(this, [](AdsManager& a, ShowOutcome) {
-        a.admobInterstitialAd.reset();
-        a.LoadAndRequestInterstitial();
-        Log::info("Interstitial ad full screen content closed.");
-    });
-    cb.failedToShow = onFrameThread(this, [](AdsManager& a, std::string error) {
-        a.admobInterstitialAd.reset();
-        a.LoadAndRequestInterstitial();
-        Log::error("Interstitial ad failed to open full screen content with error : " + error);
-    });
     // The object is held from the request on; it can be shown once it reports loaded.
-    admobInterstitialAd = admobClient().load(AdFormat::Interstitial, admobInterstitialId, std::move(cb));
+    if (!admobInterstitialAd) loadFullScreen(kInterstitial);
 }
 
 bool AdsManager::IsAdmobInterstitialLoaded() {
@@ -233,8 +268,6 @@ bool AdsManager::IsAdmobInterstitialLoaded() {
     return false;
 }
 
-// ---- On-loading interstitial ----
-
 void AdsManager::InitializeAdmobInterstitialAdOnLoading() {
     if (isAdsRemovedByReward) return;
     if (admobInterstitialIdOnLoading.empty()) {
@@ -244,60 +277,69 @@ void AdsManager::InitializeAdmobInterstitialAdOnLoading() {
     LoadAndRequestInterstitialOnLoading();
 }
 
-void AdsManager::LoadAndRequestInterstitialOnLoading() {
-    AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [](AdsManager&, std::string info) {
-        Log::info("Loading Admob Interstitial loaded with response : " + info);
-    });
-    cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
-        Log::error("Loading Admob Interstitial failed to load an ad id : with error : " + error);
-        a.admobInterstitialAdOnLoading.reset();
-    });
-    admobInterstitialAdOnLoading =
-        admobClient().load(AdFormat::InterstitialOnLoading, admobInterstitialIdOnLoading, std::move(cb));
-}
+void AdsManager::LoadAndRequestInterstitialOnLoading() { loadFullScreen(kInterstitialOnLoading); }
 
 bool AdsManager::IsAdmobInterstitialLoadedOnLoading() {
     if (isAdsRemovedByReward) return false;
     return ready(admobInterstitialAdOnLoading);
 }
 
-// ---- Audience Network interstitial ----
+// ---- Audience Network full-screen units ----
 
-void AdsManager::InitializeAndLoadFacebookInterstitialAd() {
-    if (!isNetConnected || isAdsRemovedByReward || isFbInterstitialLoaded) return;
-    if (fbInterstitialId.empty()) {
-        Log::info("Facebook Interstitial Id Can't Be Empty..");
+void AdsManager::loadAudience(const AudienceUnit& u) {
+    if (!isNetConnected || (u.heldByAdFree && isAdsRemovedByReward) || this->*u.loaded) return;
+    if ((this->*u.id).empty()) {
+        Log::info(u.emptyIdLine);
         return;
     }
     AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [](AdsManager& a, std::string) {
-        a.isFbInterstititalClosed = false;
-        a.isFbInterstitialLoaded = true;
-        Log::info("Facebook Interstitial Ad Loaded.");
+    cb.loaded = onFrameThread(this, [&u](AdsManager& a, std::string) {
+        Log::info(u.loadedLine);
+        a.*u.loaded = true;
+        a.*u.closed = false;
     });
-    cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
-        a.isFbInterstitialLoaded = false;
-        a.isFbInterstititalClosed = false;
-        Log::info("Facebook Interstitial Ad Failed To Load With Error: " + error);
+    cb.failedToLoad = onFrameThread(this, [&u](AdsManager& a, std::string error) {
+        Log::info(u.failedLine + error);
+        a.*u.loaded = false;
+        a.*u.closed = false;
     });
-    cb.closed = onFrameThread(this, [](AdsManager& a, ShowOutcome) {
-        Log::info("Interstitial Ad Closed.");
-        a.isFbInterstitialLoaded = false;
-        a.isFbInterstititalClosed = true;
-        a.InitializeAndLoadFacebookInterstitialAd();
+    if (u.pays) cb.earnedReward = onFrameThread(this, [](AdsManager& a) { a.FacebookRewardedAdComplete(); });
+    cb.closed = onFrameThread(this, [&u](AdsManager& a, ShowOutcome) {
+        Log::info(u.closedLine);
+        a.*u.loaded = false;
+        a.*u.closed = true;
+        (a.*u.reload)();
     });
     // The activity going away without a close: the ad is gone, a new one is loaded.
-    cb.failedToShow = onFrameThread(this, [](AdsManager& a, std::string) {
-        if (a.isFbInterstititalClosed) return;
-        Log::info("Interstitial activity destroyed without being closed first.");
-        a.isFbInterstitialLoaded = false;
-        a.isFbInterstititalClosed = false;
-        a.InitializeAndLoadFacebookInterstitialAd();
+    cb.failedToShow = onFrameThread(this, [&u](AdsManager& a, std::string) {
+        if (a.*u.closed) return;
+        Log::info(u.destroyedLine);
+        a.*u.loaded = false;
+        a.*u.closed = false;
+        (a.*u.reload)();
     });
-    if (fbInterstitialAd) fbInterstitialAd->destroy();
-    fbInterstitialAd = audienceClient().load(AdFormat::Interstitial, fbInterstitialId, std::move(cb));
+    std::shared_ptr<SimAd>& ad = this->*u.ad;
+    if (ad) ad->destroy();
+    ad = audienceClient().load(u.format, this->*u.id, std::move(cb));
 }
+
+namespace {
+constexpr AudienceUnit kAudienceInterstitial{
+    .ad = &AdsManager::fbInterstitialAd,
+    .id = &AdsManager::fbInterstitialId,
+    .format = AdFormat::Interstitial,
+    .loaded = &AdsManager::isFbInterstitialLoaded,
+    .closed = &AdsManager::isFbInterstititalClosed,
+    .reload = &AdsManager::InitializeAndLoadFacebookInterstitialAd,
+    .heldByAdFree = true,
+    .emptyIdLine = "Facebook Interstitial Id Can't Be Empty..",
+    .loadedLine = "Facebook Interstitial Ad Loaded.",
+    .failedLine = "Facebook Interstitial Ad Failed To Load With Error: ",
+    .closedLine = "Interstitial Ad Closed.",
+    .destroyedLine = "Interstitial activity destroyed without being closed first."};
+}  // namespace
+
+void AdsManager::InitializeAndLoadFacebookInterstitialAd() { loadAudience(kAudienceInterstitial); }
 
 bool AdsManager::IsFacebookInterstitialLoaded() {
     if (isAdsRemovedByReward || !facebookSwitch()) return false;
@@ -314,47 +356,40 @@ void AdsManager::loadUnityUnit(bool rewarded) {
     const std::string unit = rewarded ? unityRewardedId : unityInterstitialId;
     Log::info("Loading Unity Ad: " + unit);
     AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [unit](AdsManager& a, std::string) { a.onUnityLoaded(unit); });
-    cb.failedToLoad = onFrameThread(this, [unit](AdsManager& a, std::string e) { a.onUnityFailedToLoad(unit, e); });
-    cb.failedToShow = onFrameThread(this, [unit](AdsManager& a, std::string e) { a.onUnityShowFailure(unit, e); });
-    cb.closed = onFrameThread(
-        this, [unit](AdsManager& a, ShowOutcome o) { a.onUnityShowComplete(unit, o == ShowOutcome::Completed); });
+    cb.loaded = onFrameThread(this, [unit](AdsManager& a, std::string) {
+        a.settleUnity(unit, true);
+        Log::info("Unity Ad: " + unit + " Loaded");
+    });
+    cb.failedToLoad = onFrameThread(this, [unit](AdsManager& a, std::string e) {
+        a.settleUnity(unit, false);
+        Log::info("Error loading Ad Unit: " + unit + " Error: " + errorName(e) + " Message: " + errorMessage(e));
+    });
+    cb.failedToShow = onFrameThread(this, [unit](AdsManager& a, std::string e) {
+        a.settleUnity(unit, false);
+        Log::info("Error showing Ad Unit: " + unit + "Error: " + errorName(e) + " Message: " + errorMessage(e));
+    });
+    cb.closed = onFrameThread(this, [unit](AdsManager& a, ShowOutcome o) {
+        if (unit == a.unityRewardedId && o == ShowOutcome::Completed) {
+            a.payReward();
+            Log::info("Unity Ads Rewarded Ad Completed");
+        }
+        a.settleUnity(unit, false);
+    });
     (rewarded ? unityRewardedUnit_ : unityInterstitialUnit_) =
         unityClient().load(rewarded ? AdFormat::Rewarded : AdFormat::Interstitial, unit, std::move(cb));
     loading = true;
 }
 
-void AdsManager::onUnityLoaded(const std::string& unit) {
+// A report on `unit` ends its load; it is then ready, or spent (failed, shown or closed).
+void AdsManager::settleUnity(const std::string& unit, bool isReady) {
     if (unit == unityInterstitialId) {
         isUnityInterstitialLoading = false;
-        isUnityInterstitialReady = true;
+        isUnityInterstitialReady = isReady;
     }
     if (unit == unityRewardedId) {
         isUnityRewardedLoading = false;
-        isUnityRewardedReady = true;
+        isUnityRewardedReady = isReady;
     }
-    Log::info("Unity Ad: " + unit + " Loaded");
-}
-
-void AdsManager::onUnityFailedToLoad(const std::string& unit, const std::string& error) {
-    if (unit == unityInterstitialId) isUnityInterstitialLoading = isUnityInterstitialReady = false;
-    if (unit == unityRewardedId) isUnityRewardedLoading = isUnityRewardedReady = false;
-    Log::info("Error loading Ad Unit: " + unit + " Error: " + errorName(error) + " Message: " + errorMessage(error));
-}
-
-void AdsManager::onUnityShowFailure(const std::string& unit, const std::string& error) {
-    if (unit == unityInterstitialId) isUnityInterstitialLoading = isUnityInterstitialReady = false;
-    if (unit == unityRewardedId) isUnityRewardedLoading = isUnityRewardedReady = false;
-    Log::info("Error showing Ad Unit: " + unit + "Error: " + errorName(error) + " Message: " + errorMessage(error));
-}
-
-void AdsManager::onUnityShowComplete(const std::string& unit, bool completed) {
-    if (unit == unityRewardedId && completed) {
-        payReward();
-        Log::info("Unity Ads Rewarded Ad Completed");
-    }
-    if (unit == unityInterstitialId) isUnityInterstitialLoading = isUnityInterstitialReady = false;
-    if (unit == unityRewardedId) isUnityRewardedLoading = isUnityRewardedReady = false;
 }
 
 void AdsManager::showUnityUnit(bool rewarded) {
@@ -370,7 +405,6 @@ bool AdsManager::IsUnityInterstitialLoaded() {
 // ---- Showing ----
 
 void AdsManager::ShowInterstitialAd(InterstitialAdnetwork adNetwork) {
-    count("ShowInterstitialAd");
     if (isAdsRemovedByReward || !isNetConnected) return;
     auto showAdmob = [this] {
         if (ready(admobInterstitialAd)) admobInterstitialAd->show();
@@ -397,41 +431,23 @@ void AdsManager::ShowInterstitialAd(InterstitialAdnetwork adNetwork) {
     }
 }
 
-void AdsManager::ShowInterstitialAdPriority() {
-    count("ShowInterstitialAdPriority");
-    using N = InterstitialAdnetwork;
-    auto admob = [this] { return IsAdmobInterstitialLoaded(); };
-    auto unity = [this] { return IsUnityInterstitialLoaded(); };
-    auto facebook = [this] { return IsFacebookInterstitialLoaded(); };
+int AdsManager::firstLoadedByPriority(const std::array<LoadedTest, 3>& loaded) {
+    // Each priority's order, as indices of AdMob (0), Unity Ads (1) and Audience Network (2).
+    static constexpr size_t kOrder[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 0, 2}};
     int priority = FirebaseManager::Instance ? FirebaseManager::Instance->AdsPriority : 0;
+    if (priority < 1 || priority > 3) return -1;
     // The tests stop at the first that says yes, so AdMob's reload runs only when those before it have none.
-    switch (priority) {
-        case 1:
-            if (admob())
-                ShowInterstitialAd(N::AdmobInterstitial);
-            else if (unity())
-                ShowInterstitialAd(N::UnityInterstitial);
-            else if (facebook())
-                ShowInterstitialAd(N::FacebookInterstitial);
-            break;
-        case 2:
-            if (facebook())
-                ShowInterstitialAd(N::FacebookInterstitial);
-            else if (admob())
-                ShowInterstitialAd(N::AdmobInterstitial);
-            else if (unity())
-                ShowInterstitialAd(N::UnityInterstitial);
-            break;
-        case 3:
-            if (unity())
-                ShowInterstitialAd(N::UnityInterstitial);
-            else if (admob())
-                ShowInterstitialAd(N::AdmobInterstitial);
-            else if (facebook())
-                ShowInterstitialAd(N::FacebookInterstitial);
-            break;
-        default: break;
-    }
+    for (size_t network : kOrder[priority - 1])
+        if ((this->*loaded[network])()) return static_cast<int>(network);
+    return -1;
+}
+
+void AdsManager::ShowInterstitialAdPriority() {
+    using N = InterstitialAdnetwork;
+    static constexpr N kShow[3] = {N::AdmobInterstitial, N::UnityInterstitial, N::FacebookInterstitial};
+    int network = firstLoadedByPriority({&AdsManager::IsAdmobInterstitialLoaded, &AdsManager::IsUnityInterstitialLoaded,
+                                         &AdsManager::IsFacebookInterstitialLoaded});
+    if (network >= 0) ShowInterstitialAd(kShow[network]);
 }
 
 }  // namespace rs

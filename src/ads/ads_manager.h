@@ -5,6 +5,7 @@
 // Network reports arrive on the networks' threads and are handed over to the frame thread
 // before they touch anything here.
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@
 namespace rs {
 
 class SimAd;
+struct FullScreenUnit;
+struct AudienceUnit;
+struct BannerUnit;
 
 class AdsManager : public Behaviour {
 public:
@@ -128,12 +132,21 @@ public:
     void ShowAppOpenAd();
     void DestroyAppOpenAd();
 
-    // Count of calls by operation name, for tests.
-    static int callCount(const std::string& op);
     static void resetStatics();
 
 private:
-    static void count(const char* op);
+    // The steps every unit of a kind goes through (ad_units.h holds the records).
+    void loadFullScreen(const FullScreenUnit& u);
+    void loadAudience(const AudienceUnit& u);
+    void initBanner(const BannerUnit& u);
+    void loadBanner(const BannerUnit& u);
+    void showBanner(const BannerUnit& u, bool visible);
+    void destroyBanner(const BannerUnit& u);
+    Routine moveBanner(const BannerUnit& u, AdPosition bannerPosition);
+    // The first of AdMob, Unity Ads and Audience Network, in the remote priority's order, whose test
+    // says it has an ad (the tests after it are not asked); -1 when none has or the priority is unknown.
+    using LoadedTest = bool (AdsManager::*)();
+    int firstLoadedByPriority(const std::array<LoadedTest, 3>& loaded);
     void CompareDate();
     void OnAppStateChanged(bool foreground);
     Routine AdmobStartup();
@@ -142,10 +155,7 @@ private:
     Routine UnityLoadLoop(bool rewarded);
     void loadUnityUnit(bool rewarded);
     void showUnityUnit(bool rewarded);
-    void onUnityLoaded(const std::string& unit);
-    void onUnityFailedToLoad(const std::string& unit, const std::string& error);
-    void onUnityShowFailure(const std::string& unit, const std::string& error);
-    void onUnityShowComplete(const std::string& unit, bool completed);
+    void settleUnity(const std::string& unit, bool isReady);
     void LoadFacebookBanner();
     void UserEarnedReward();
     void FacebookRewardedAdComplete();
@@ -156,6 +166,8 @@ private:
     bool facebookSwitch() const;
 
     std::shared_ptr<SimAd> unityInterstitialUnit_, unityRewardedUnit_;
+    // An AdMob start-up has been started and has not yet run its steps (or been stopped).
+    bool admobStartupPending_ = false;
 };
 
 }  // namespace rs

@@ -1,10 +1,12 @@
 // Rewarded ads of the three networks, the reward handlers, and the ad-free period's dates.
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
+#include "ads/ad_units.h"
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
-#include "ads/frame_thread.h"
 #include "ads/reward_dispatch.h"
 #include "core/keys.h"
 #include "engine/engine.h"
@@ -29,35 +31,36 @@ void AdsManager::InitializeAdmobRewardedVideoAd() {
     LoadRewardedAd();
 }
 
+namespace {
+constexpr FullScreenUnit kRewarded{.ad = &AdsManager::rewardVideoAd,
+                                   .id = &AdsManager::admobRewardedVideoId,
+                                   .format = AdFormat::Rewarded,
+                                   .loading = &AdsManager::isRewardedAdLoading,
+                                   .reload = &AdsManager::LoadRewardedAd,
+                                   .loadingLine = "Loading the rewarded ad above.",
+                                   .loadingLineInReports = true,
+                                   .loadedLine = "Rewarded ad loaded with response : ",
+                                   .failedLine = "Rewarded ad failed to load an ad with error : ",
+                                   .closedLine = "Rewarded ad full screen content closed.",
+                                   .showFailedLine = "Rewarded ad failed to open full screen content with error : ",
+                                   .replacesOld = true,
+                                   .pays = true};
+constexpr AudienceUnit kAudienceRewarded{.ad = &AdsManager::fbRewardedVideoAd,
+                                         .id = &AdsManager::fbRewardedVideoId,
+                                         .format = AdFormat::Rewarded,
+                                         .loaded = &AdsManager::isFbRewardedLoaded,
+                                         .closed = &AdsManager::isFbRewardedClosed,
+                                         .reload = &AdsManager::InitializeAndLoadFacebookRewardedVideoAd,
+                                         .emptyIdLine = "Facebook Rewarded Video Id Can't Be Empty..",
+                                         .loadedLine = "Facebook Rewarded Ad Loaded.",
+                                         .failedLine = "Facebook Rewarded Ad Failed To Load With Error: ",
+                                         .closedLine = "Facebook Rewarded Ad Closed.",
+                                         .destroyedLine = "Rewarded activity destroyed without being closed first.",
+                                         .pays = true};
+}  // namespace
+
 void AdsManager::LoadRewardedAd() {
-    if (!admobSwitch()) return;
-    isRewardedAdLoading = true;
-    Log::info("Loading the rewarded ad above.");
-    AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [](AdsManager& a, std::string info) {
-        Log::info("Loading the rewarded ad above.");
-        Log::info("Rewarded ad loaded with response : " + info);
-        a.isRewardedAdLoading = false;
-    });
-    cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
-        Log::info("Loading the rewarded ad above.");
-        Log::error("Rewarded ad failed to load an ad with error : " + error);
-        a.isRewardedAdLoading = false;
-        a.rewardVideoAd.reset();
-    });
-    cb.earnedReward = onFrameThread(this, [](AdsManager& a) { a.UserEarnedReward(); });
-    cb.closed = onFrameThread(this, [](AdsManager& a, ShowOutcome) {
-        a.rewardVideoAd.reset();
-        a.LoadRewardedAd();
-        Log::info("Rewarded ad full screen content closed.");
-    });
-    cb.failedToShow = onFrameThread(this, [](AdsManager& a, std::string error) {
-        a.rewardVideoAd.reset();
-        a.LoadRewardedAd();
-        Log::error("Rewarded ad failed to open full screen content with error : " + error);
-    });
-    if (rewardVideoAd) rewardVideoAd->destroy();
-    rewardVideoAd = AdNetworkClient::admob().load(AdFormat::Rewarded, admobRewardedVideoId, std::move(cb));
+    if (admobSwitch()) loadFullScreen(kRewarded);
 }
 
 void AdsManager::ShowRewardedAd() {
@@ -78,40 +81,7 @@ void AdsManager::UserEarnedReward() {
 
 // ---- Audience Network ----
 
-void AdsManager::InitializeAndLoadFacebookRewardedVideoAd() {
-    if (!isNetConnected || isFbRewardedLoaded) return;
-    if (fbRewardedVideoId.empty()) {
-        Log::info("Facebook Rewarded Video Id Can't Be Empty..");
-        return;
-    }
-    AdCallbacks cb;
-    cb.loaded = onFrameThread(this, [](AdsManager& a, std::string) {
-        Log::info("Facebook Rewarded Ad Loaded.");
-        a.isFbRewardedLoaded = true;
-        a.isFbRewardedClosed = false;
-    });
-    cb.failedToLoad = onFrameThread(this, [](AdsManager& a, std::string error) {
-        Log::info("Facebook Rewarded Ad Failed To Load With Error: " + error);
-        a.isFbRewardedLoaded = false;
-        a.isFbRewardedClosed = false;
-    });
-    cb.earnedReward = onFrameThread(this, [](AdsManager& a) { a.FacebookRewardedAdComplete(); });
-    cb.closed = onFrameThread(this, [](AdsManager& a, ShowOutcome) {
-        Log::info("Facebook Rewarded Ad Closed.");
-        a.isFbRewardedLoaded = false;
-        a.isFbRewardedClosed = true;
-        a.InitializeAndLoadFacebookRewardedVideoAd();
-    });
-    cb.failedToShow = onFrameThread(this, [](AdsManager& a, std::string) {
-        if (a.isFbRewardedClosed) return;
-        Log::info("Rewarded activity destroyed without being closed first.");
-        a.isFbRewardedLoaded = false;
-        a.isFbRewardedClosed = false;
-        a.InitializeAndLoadFacebookRewardedVideoAd();
-    });
-    if (fbRewardedVideoAd) fbRewardedVideoAd->destroy();
-    fbRewardedVideoAd = AdNetworkClient::audience().load(AdFormat::Rewarded, fbRewardedVideoId, std::move(cb));
-}
+void AdsManager::InitializeAndLoadFacebookRewardedVideoAd() { loadAudience(kAudienceRewarded); }
 
 void AdsManager::FacebookRewardedAdComplete() {
     Log::info("Facebook Rewarded Ad Completed. Give Reward To User");
@@ -150,36 +120,12 @@ void AdsManager::ShowRewardedVideoAd(RewardedAdnetwork adNetwork) {
 }
 
 void AdsManager::ShowRewardedAdPriority() {
-    count("ShowRewardedAdPriority");
     using N = RewardedAdnetwork;
-    int priority = FirebaseManager::Instance ? FirebaseManager::Instance->AdsPriority : 0;
-    switch (priority) {
-        case 1:
-            if (IsAdmobRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::AdmobRewardedVideo);
-            else if (IsUnityRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::UnityRewardedVideo);
-            else if (IsFacebookRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::FacebookRewardedVideo);
-            break;
-        case 2:
-            if (IsFacebookRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::FacebookRewardedVideo);
-            else if (IsAdmobRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::AdmobRewardedVideo);
-            else if (IsUnityRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::UnityRewardedVideo);
-            break;
-        case 3:
-            if (IsUnityRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::UnityRewardedVideo);
-            else if (IsAdmobRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::AdmobRewardedVideo);
-            else if (IsFacebookRewardedVideoLoaded())
-                ShowRewardedVideoAd(N::FacebookRewardedVideo);
-            break;
-        default: break;
-    }
+    static constexpr N kShow[3] = {N::AdmobRewardedVideo, N::UnityRewardedVideo, N::FacebookRewardedVideo};
+    int network =
+        firstLoadedByPriority({&AdsManager::IsAdmobRewardedVideoLoaded, &AdsManager::IsUnityRewardedVideoLoaded,
+                               &AdsManager::IsFacebookRewardedVideoLoaded});
+    if (network >= 0) ShowRewardedVideoAd(kShow[network]);
 }
 
 void AdsManager::payReward() { dispatchReward(currentRewardAdType, Engine::current().scenes().active().name()); }
@@ -187,7 +133,6 @@ void AdsManager::payReward() { dispatchReward(currentRewardAdType, Engine::curre
 // ---- Ad-free period ----
 
 void AdsManager::SaveDate() {
-    count("SaveDate");
     std::tm now = WallClock::now();
     Prefs::setInt(keys::Year, now.tm_year + 1900);
     Prefs::setInt(keys::Month, now.tm_mon + 1);
@@ -220,6 +165,20 @@ void endPeriod() {
         Prefs::setInt(k, 0);
     Log::info("Re-enable ADS");
 }
+
+// A moment on the local wall clock as seconds since 1970-01-01 00:00 on that clock, every
+// calendar day counted as 24 hours, so a day of the period is a day on the clock whatever a
+// daylight-saving change does to it. Empty when the fields are no date and time (30 February).
+std::optional<long long> clockSeconds(int year, int month, int day, int hour, int min, int sec) {
+    namespace chr = std::chrono;
+    if (year < -32767 || year > 32767 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+        min < 0 || min > 59 || sec < 0 || sec > 60)
+        return std::nullopt;
+    const chr::year_month_day date{chr::year{year}, chr::month{static_cast<unsigned>(month)},
+                                   chr::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) return std::nullopt;
+    return chr::sys_days{date}.time_since_epoch().count() * 86400LL + hour * 3600LL + min * 60LL + sec;
+}
 }  // namespace
 
 void AdsManager::CompareDate() {
@@ -228,32 +187,32 @@ void AdsManager::CompareDate() {
     int month = Prefs::getInt(keys::Month), day = Prefs::getInt(keys::Day), hour = Prefs::getInt(keys::Hour),
         min = Prefs::getInt(keys::Min), sec = Prefs::getInt(keys::Sec);
     // The stored moment comes from the store: a date that cannot be one ends the period.
-    bool valid = year >= 1970 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 0 &&
-                 hour <= 23 && min >= 0 && min <= 59 && sec >= 0 && sec <= 60;
-    std::tm stored{};
-    std::time_t storedAt = -1;
-    if (valid) {
-        stored.tm_year = year - 1900;
-        stored.tm_mon = month - 1;
-        stored.tm_mday = day;
-        stored.tm_hour = hour;
-        stored.tm_min = min;
-        stored.tm_sec = sec;
-        stored.tm_isdst = -1;
-        std::tm copy = stored;
-        storedAt = std::mktime(&copy);
-    }
-    if (storedAt == -1) {
+    std::optional<long long> storedAt;
+    if (year >= 1970 && year <= 9999) storedAt = clockSeconds(year, month, day, hour, min, sec);
+    if (!storedAt) {
         Log::warning("the stored start of the ad-free period is not a date (" + std::to_string(year) + "-" +
                      std::to_string(month) + "-" + std::to_string(day) + " " + std::to_string(hour) + ":" +
                      std::to_string(min) + ":" + std::to_string(sec) + "); the period ends");
         endPeriod();
         return;
     }
-    std::tm now = WallClock::now();
-    std::tm nowCopy = now;
-    nowCopy.tm_isdst = -1;
-    long long diff = static_cast<long long>(std::difftime(std::mktime(&nowCopy), storedAt));
+    const std::tm now = WallClock::now();
+    const std::optional<long long> nowAt =
+        clockSeconds(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    if (!nowAt) {
+        // A clock beyond the calendar cannot say that a day has passed.
+        isAdsRemovedByReward = true;
+        Log::warning("the wall clock reads no date; the ad-free period goes on");
+        return;
+    }
+    std::tm stored{};
+    stored.tm_year = year - 1900;
+    stored.tm_mon = month - 1;
+    stored.tm_mday = day;
+    stored.tm_hour = hour;
+    stored.tm_min = min;
+    stored.tm_sec = sec;
+    const long long diff = *nowAt - *storedAt;
     Log::info("prev date : " + formatMoment(stored));
     Log::info("current date : " + formatMoment(now));
     Log::info("Difference: " + formatSpan(diff));

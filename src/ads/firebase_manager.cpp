@@ -2,12 +2,14 @@
 
 #include <map>
 
-#include "ads/frame_thread.h"
-#include "ads/single_instance.h"
+#include "core/enums.h"
+#include "core/play_mode.h"
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/frame_thread.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/single_instance.h"
 #include "platform/analytics_client.h"
 #include "platform/remote_config_client.h"
 
@@ -163,6 +165,14 @@ void FirebaseManager::readFetchedValues() {
 }
 
 void FirebaseManager::LogCustomEvent(const std::string& modeName, const std::string& levelStatus, int levelNo) {
+    // A stored level can be any int; an event names only a level the mode has.
+    for (const PlayMode& m : kPlayModes)
+        if (modeName == m.eventMode && (levelNo < 1 || levelNo > m.levels)) {
+            Log::warnOnce("event-level:" + modeName + levelStatus,
+                          modeName + " level " + std::to_string(levelNo) + " is not one of its levels (1 to " +
+                              std::to_string(m.levels) + "): no " + modeName + "_" + levelStatus + " event");
+            return;
+        }
     LogCustomEvent(modeName + "_" + levelStatus + "_" + std::to_string(levelNo));
 }
 

@@ -50,7 +50,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-    // Sends modeName + "_" + levelStatus + "_" + levelNo.
+    // Sends modeName + "_" + levelStatus + "_" + levelNo; for the three modes, only a level the mode has
+    // (any other is logged once and sends nothing).
     void LogCustomEvent(const std::string& modeName, const std::string& levelStatus, int levelNo);
     void LogCustomEvent(const std::string& eventName);
     void FetchRemoteConfigDataAsync();

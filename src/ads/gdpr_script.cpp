@@ -1,7 +1,7 @@
 #include "ads/gdpr_script.h"
 
 #include "ads/firebase_manager.h"
-#include "ads/frame_thread.h"
+#include "engine/frame_thread.h"
 #include "engine/log.h"
 #include "platform/consent_client.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "ads/firebase_manager.h"
-#include "ads/frame_thread.h"
+#include "engine/frame_thread.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/log.h"

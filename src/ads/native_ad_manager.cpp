@@ -2,7 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
-#include "ads/frame_thread.h"
+#include "engine/frame_thread.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui.h"
@@ -11,7 +11,17 @@
 namespace rs {
 
 void NativeAdManager::start() {
-    if (parent) parent->setActive(false);
+    if (parent) {
+        parent->setActive(false);
+        // A tap anywhere on the panel, its call to action too, goes to the ad, which decides
+        // whether it counts (only once the panel is registered with it).
+        Button* taps = parent->getComponent<Button>();
+        if (!taps) taps = parent->addComponent<Button>();
+        Ref<NativeAdManager> self(this);
+        taps->addListener([self] {
+            if (self && self->nativeAd) self->nativeAd->click();
+        });
+    }
     startRoutine(RequestNativeAd());
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ads/reward_receiver.h"
+#include "core/play_mode.h"
 #include "core/scene_names.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -58,7 +59,7 @@ void clearRewardReceivers() { entries().clear(); }
 
 bool dispatchReward(RewardAdType type, const std::string& scene) {
     bool menu = scene == scenes::MainMenu;
-    bool level = scene == scenes::IndoorShooting || scene == scenes::OutdoorShooting || scene == scenes::CanonShooting;
+    bool level = playModeOfScene(scene) != nullptr;
     if (!menu && !level) {
         Log::warning("reward " + typeName(type) + " completed in scene \"" + scene + "\", which pays no rewards");
         return false;

@@ -1,8 +1,15 @@
 #include "ads/services.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 
 #include "ads/get_image_from_url.h"
 #include "ads/reward_dispatch.h"
@@ -50,26 +57,61 @@ std::string analyticsPathFor(const std::string& prefsPath) {
 }
 
 void openAnalyticsStore(const std::string& prefsPath) { AnalyticsClient::get().openStore(analyticsPathFor(prefsPath)); }
-void flushAnalytics() { AnalyticsClient::get().flush(); }
+void closeAnalyticsStore() { AnalyticsClient::get().openStore(""); }
+
+namespace {
+// A fresh file beside `path`, renamed over it: a link at `path` is replaced, never written through.
+bool writeReplacing(const std::string& path, const std::string& text, std::string& why) {
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    const bool written = done == text.size();
+    why = written ? "" : std::strerror(errno);
+    if (::close(fd) != 0 && written) why = std::strerror(errno);
+    if (why.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) why = std::strerror(errno);
+    if (why.empty()) return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+}  // namespace
 
 int printReport(const std::string& prefsPath, const std::string& csvPath, std::ostream& out) {
+    namespace fs = std::filesystem;
     std::string db = analyticsPathFor(prefsPath);
     std::vector<std::string> names;
     std::string error;
-    if (db.empty() || !std::filesystem::exists(db)) {
+    std::error_code ec;
+    const fs::file_type type = db.empty() ? fs::file_type::not_found : fs::symlink_status(db, ec).type();
+    if (type == fs::file_type::not_found) {
         out << "no analytics recorded yet" << (db.empty() ? "" : " (" + db + ")") << "\n";
+    } else if (type != fs::file_type::regular) {
+        // A FIFO would never end the read; a link is not the game's own file.
+        out << "cannot read " << db << ": "
+            << (type == fs::file_type::symlink ? "it is a symbolic link" : "it is not a regular file") << "\n";
+        return 1;
     } else if (!readEventNames(db, names, error)) {
         out << "cannot read " << db << ": " << error << "\n";
         return 1;
     }
     Funnel f = funnelFromEvents(names);
     printFunnel(f, out);
-    std::ofstream csv(csvPath);
-    if (!csv) {
-        out << "cannot write " << csvPath << "\n";
+    std::ostringstream csv;
+    writeFunnelCsv(f, csv);
+    if (!writeReplacing(csvPath, csv.str(), error)) {
+        out << "cannot write " << csvPath << ": " << error << "\n";
         return 1;
     }
-    writeFunnelCsv(f, csv);
     out << "written to " << csvPath << "\n";
     return 0;
 }

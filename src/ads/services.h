@@ -28,7 +28,8 @@ void attach(Engine& engine);
 // Analytics.
 // The event table beside the preference store (none for ":memory:").
 void openAnalyticsStore(const std::string& prefsPath);
-void flushAnalytics();
+// The end of a run: a last try (which does not wait for a lock) for events still waiting, then closed.
+void closeAnalyticsStore();
 std::string analyticsPathFor(const std::string& prefsPath);
 // Prints the funnel and writes it as CSV; returns the exit code.
 int printReport(const std::string& prefsPath, const std::string& csvPath, std::ostream& out);

@@ -1,9 +1,13 @@
 #include "app/desktop.h"
 
+#include <csignal>
+#include <filesystem>
 #include <ostream>
 
+#include "ads/services.h"
 #include "engine/application.h"
 #include "engine/log.h"
+#include "headless/state_dump.h"
 
 namespace rs {
 
@@ -14,16 +18,43 @@ int cannotStart(std::ostream& out, const RunnerOptions& options) {
     return kExitScriptError;
 }
 
+volatile std::sig_atomic_t dumpAsked = 0;
+void askForDump(int) { dumpAsked = 1; }
+
+// Written beside and renamed over, so that a reader never sees half a document.
+void writeDumpWhole(Engine& engine, const std::string& path) {
+    std::string part = path + ".part";
+    std::error_code ec;
+    if (writeStateDocument(engine, part)) std::filesystem::rename(part, path, ec);
+    if (ec) Log::error("cannot write the state document to " + path + ": " + ec.message());
+}
+
+// Played by hand. With --dump the state document is written once the first scene is open, at quit,
+// and whenever the process gets SIGUSR1 (at the end of the next frame), so that a test driving the
+// window with real input can watch the game.
 int realTime(Client& client, const RunnerOptions& options, std::ostream& out) {
-    if (!options.services.empty()) {
-        out << "--services: the service world comes with the ad services, which are not built yet\n";
-        return kExitScriptError;
-    }
     Runner runner(options, out);
-    runner.boot();
+    if (!runner.boot()) return kExitScriptError;  // a world file that cannot be read
     if (!runner.openStartScene()) return cannotStart(out, options);
-    runRealTime(client, runner.engine(), options.maxSeconds);
-    runner.engine().shutdown();  // the store commits on quit
+    Engine& engine = runner.engine();
+    std::function<void()> afterFrame;
+    if (!options.dump.empty()) {
+        dumpAsked = 0;
+        std::signal(SIGUSR1, askForDump);
+        afterFrame = [&] {
+            if (!dumpAsked) return;
+            dumpAsked = 0;
+            writeDumpWhole(engine, options.dump);
+        };
+        writeDumpWhole(engine, options.dump);  // there from the start: from now on a signal is heard
+    }
+    runRealTime(client, engine, options.maxSeconds, afterFrame);
+    if (!options.dump.empty()) {
+        std::signal(SIGUSR1, SIG_IGN);
+        writeDumpWhole(engine, options.dump);
+    }
+    engine.shutdown();                // the store commits on quit
+    services::closeAnalyticsStore();  // a last try for events still waiting, then closed
     return kExitOk;
 }
 

@@ -1,6 +1,9 @@
 // Ringshot's command line: the desktop client when a display exists, else the headless runner.
 #include <CLI/CLI.hpp>
+#include <signal.h>
+
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "ads/services.h"
@@ -36,9 +39,23 @@ const CLI::Validator kSeconds(
     },
     "SECONDS");
 
+// The window's own default on a software rasteriser, as --help tells it.
+std::string softwareScaleText() {
+#ifdef RINGSHOT_CLIENT
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(rs::kSoftwareRenderScale));
+    return text;
+#else
+    return "less";
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit (a quota, `ulimit -f`) a write past it would kill the game; ignored,
+    // it fails with EFBIG and the store plays on from memory as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Ringshot: a first-person target-shooting game"};
     rs::RunnerOptions opt;
     bool headless = false;
@@ -82,7 +99,8 @@ int main(int argc, char** argv) {
     float renderScale = 0.f;
     app.add_option("--render-scale", renderScale,
                    "window: draw the 3D world at this share of the window's size, the UI at full size "
-                   "(default: 1, or 0.75 on a software rasteriser)")
+                   "(default: 1, or " +
+                       softwareScaleText() + " on a software rasteriser)")
         ->check(CLI::Range(0.25f, 1.f));
     int balanceLevel = 0, balanceRuns = 40;
     float balanceNoise = 28.f;

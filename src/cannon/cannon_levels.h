@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/play_mode.h"
 #include "engine/ui.h"
 
 namespace rs {
@@ -39,7 +40,7 @@ struct NamedColor {
 };
 
 struct CannonLevels {
-    static constexpr int kLevels = 30;
+    static constexpr int kLevels = playMode(GameModes::Cannon).levels;
     static constexpr int kStands = 2 * kLevels;
 
     int force = 0;

@@ -1,7 +1,7 @@
 #include "cannon/fire_ball_script.h"
 
+#include "cannon/cannon_level_controller.h"
 #include "cannon/tags.h"
-#include "cannon/touch_screen_test.h"
 #include "engine/scene.h"
 
 namespace rs {

@@ -1,6 +1,6 @@
 #include "cannon/index_provider.h"
 
-#include "cannon/touch_screen_test.h"
+#include "cannon/cannon_level_controller.h"
 
 namespace rs {
 

@@ -1,24 +1,25 @@
 #include "cannon/knock_counter.h"
 
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
+#include "cannon/cannon_level_controller.h"
 #include "cannon/tags.h"
-#include "cannon/touch_screen_test.h"
-#include "core/keys.h"
+#include "core/play_mode.h"
 #include "core/balance.h"
+#include "core/keys.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/physics.h"
+#include "level/banner_steps.h"
 
 namespace rs {
 
 Ref<KnockCounter> KnockCounter::instance;
 
 namespace {
-constexpr int kLevels = 30;
+constexpr int kLevels = playMode(GameModes::Cannon).levels;
 
 enum class Panel { Next, Choice };
 struct SecondStandRow {

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
-#include "cannon/touch_screen_test.h"
+#include "cannon/cannon_level_controller.h"
 #include "client/cannon_models.h"
 #include "client/draw_list.h"
 #include "core/keys.h"
@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/look.h"
 #include "engine/mesh_renderer.h"
 
 namespace rs::client {
@@ -62,7 +63,7 @@ bool CannonSceneLook::add(const GameObject* g, const MeshRenderer& mr, const glm
     if (!scene_) return false;
     const GameObject* parent = g->parent();
     if (parent && parent == scene_->canon.get()) {
-        if (g->name == "Barrel") addCannon(out);
+        if (hasLook(g, LookKind::CannonBarrel)) addCannon(out);
         return true;  // the carriage and wheels are in the model
     }
     float alpha = mr.color.a;
@@ -83,11 +84,11 @@ bool CannonSceneLook::add(const GameObject* g, const MeshRenderer& mr, const glm
         }
         return true;
     }
-    if (parent && parent->name == "Backdrops") {
+    if (hasLook(g, LookKind::Backdrop)) {
         glm::vec4 ground(0.3f, 0.5f, 0.25f, 1.f);
         for (Transform* c : g->transform.children())
             if (const MeshRenderer* hills = c->gameObject()->getComponent<MeshRenderer>();
-                hills && c->gameObject()->name == "Hills")
+                hills && hasLook(c->gameObject(), LookKind::BackdropHills))
                 ground = toVec(hills->color);
         glm::vec3 sky(toVec(mr.color));
         skyFrom(sky, out.atmosphere);
@@ -98,10 +99,10 @@ bool CannonSceneLook::add(const GameObject* g, const MeshRenderer& mr, const glm
         addParts(b.clouds, none, 1.f, {glm::mix(sky, glm::vec3(1.f), 0.75f), 1.f}, out);
         return true;
     }
-    if (g->name == "Hills" && parent && parent->parent() && parent->parent()->name == "Backdrops") return true;
+    if (hasLook(g, LookKind::BackdropHills)) return true;
     StandPiece kind;
-    if (mr.shape == MeshShape::Box &&
-        standPieceOf(g->name, parent ? std::string_view(parent->name) : std::string_view(), kind)) {
+    const Look* look = g->getComponent<Look>();
+    if (mr.shape == MeshShape::Box && look && standPieceOf(look->kind, kind)) {
         addParts(standPieceModel(kind), glm::scale(world, mr.size), alpha, glm::vec4(1.f), out);
         return true;
     }

@@ -172,27 +172,18 @@ const CannonModel& cannonModel(int finish) {
     return models[finish >= 0 && finish < kCannonFinishes ? static_cast<size_t>(finish) : 0];
 }
 
-bool standPieceOf(std::string_view name, std::string_view parentName, StandPiece& kind) {
-    auto starts = [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; };
-    if (name == "Piece" && parentName == "CratePieces")
-        kind = StandPiece::Shard;
-    else if (name == "Springs")
-        kind = StandPiece::Springs;
-    else if (starts("Plank"))
-        kind = StandPiece::Plank;
-    else if (starts("Target"))
-        kind = StandPiece::Target;
-    else if (starts("Crate"))
-        kind = StandPiece::Crate;
-    else if (starts("TNT"))
-        kind = StandPiece::Tnt;
-    else if (starts("Platform"))
-        kind = StandPiece::Platform;
-    else if (starts("Springy"))
-        kind = StandPiece::Springy;
-    else
-        return false;
-    return true;
+bool standPieceOf(LookKind look, StandPiece& kind) {
+    switch (look) {
+        case LookKind::CrateShard: kind = StandPiece::Shard; return true;
+        case LookKind::StandSprings: kind = StandPiece::Springs; return true;
+        case LookKind::StandPlank: kind = StandPiece::Plank; return true;
+        case LookKind::StandTarget: kind = StandPiece::Target; return true;
+        case LookKind::StandCrate: kind = StandPiece::Crate; return true;
+        case LookKind::StandTnt: kind = StandPiece::Tnt; return true;
+        case LookKind::StandPlatform: kind = StandPiece::Platform; return true;
+        case LookKind::StandSpringy: kind = StandPiece::Springy; return true;
+        default: return false;
+    }
 }
 
 const std::vector<ModelPart>& standPieceModel(StandPiece kind) {

@@ -2,10 +2,10 @@
 // by every instance: the cannon in its 20 finishes, the stand pieces by kind, the ball, the backdrop.
 #pragma once
 #include <glm/glm.hpp>
-#include <string_view>
 #include <vector>
 
 #include "client/gun_models.h"
+#include "engine/look.h"
 
 namespace rs::client {
 
@@ -44,8 +44,8 @@ const CannonModel& cannonModel(int finish);
 // The stand pieces of data/cannon.json and what breaks off them. Parts are in the piece's unit box
 // (-0.5..0.5 a side) and scale with the piece.
 enum class StandPiece { Plank, Target, Crate, Tnt, Platform, Springy, Springs, Shard };
-// The kind an object's name gives ("Plank3", "TNT0", a crate's "Piece"), or false.
-bool standPieceOf(std::string_view name, std::string_view parentName, StandPiece& kind);
+// The stand piece a look names, or false.
+bool standPieceOf(LookKind look, StandPiece& kind);
 const std::vector<ModelPart>& standPieceModel(StandPiece kind);
 
 // The backdrop behind the table, in world space: rolling hills (their colours multiply the

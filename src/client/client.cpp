@@ -16,6 +16,7 @@
 #include "client/service_overlay.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
+#include "client/x11_drawable.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -26,10 +27,9 @@ namespace rs {
 namespace {
 
 // A full-screen ad or the consent dialog takes the press before the game does.
-bool overlayTakes(SDL_Window* window, int x, int y) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    return client::serviceOverlayPress(client::windowToReference({static_cast<float>(x), static_cast<float>(y)}, w, h));
+bool overlayTakes(int windowWidth, int windowHeight, int x, int y) {
+    return client::serviceOverlayPress(
+        client::windowToReference({static_cast<float>(x), static_cast<float>(y)}, windowWidth, windowHeight));
 }
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -119,8 +119,18 @@ struct Client::Impl {
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    bool x11 = false;
+
+    // What the window really is: on X the server's size of the GL drawable (without a window
+    // manager SDL takes a full-screen request as done while the window stays as it was), else SDL's.
     void drawableSize(int& w, int& h) const {
-        SDL_GL_GetDrawableSize(window, &w, &h);
+        if (!(x11 && client::glxDrawableSize(w, h))) SDL_GL_GetDrawableSize(window, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+    }
+    // In the units of mouse events: the drawable's pixels on X, SDL's window units elsewhere.
+    void windowSize(int& w, int& h) const {
+        if (!(x11 && client::glxDrawableSize(w, h))) SDL_GetWindowSize(window, &w, &h);
         w = std::max(w, 1);
         h = std::max(h, 1);
     }
@@ -164,6 +174,33 @@ struct Client::Impl {
         if (text) text->endFrame();
     }
 
+    // Set by pollInput, cleared by render: a frame rendered without its input step was held still
+    // by a full-screen ad.
+    bool polled = false;
+    bool covered = false;
+
+    // While a full-screen ad holds the frames still the window still reads its events: the ad
+    // takes every press (its X closes it) and nothing reaches the game, then or afterwards.
+    void pollCovered() {
+        covered = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) close();
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Application::setBackground(true);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
+                Application::setBackground(false);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+            if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                int w = 0, h = 0;
+                windowSize(w, h);
+                overlayTakes(w, h, e.button.x, e.button.y);
+            }
+            if (e.type == SDL_MOUSEMOTION)
+                input.mouseMotion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, {0.f, 0.f});
+        }
+    }
+
     // The front end that drives the frames stops at the end of this one and commits the store.
     void close() {
         if (!closed) Log::info("window closed");
@@ -193,6 +230,7 @@ bool Client::open(const ClientOptions& options, std::string& error) {
         return false;
     }
     m.videoStarted = true;
+    m.x11 = std::string(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") == "x11";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -254,8 +292,12 @@ bool Client::open(const ClientOptions& options, std::string& error) {
 
 bool Client::pollInput() {
     Impl& m = *impl_;
+    m.polled = true;
+    // What was held when an ad came up lets go in the first frame after it, where the game sees it.
+    if (m.covered) m.input.releaseAll();
+    m.covered = false;
     int w = 0, h = 0;
-    SDL_GetWindowSize(m.window, &w, &h);
+    m.windowSize(w, h);
     m.input.setWindowSize(w, h);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -268,7 +310,7 @@ bool Client::pollInput() {
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    SDL_GetWindowSize(m.window, &w, &h);
+                    m.windowSize(w, h);
                     m.input.setWindowSize(w, h);
                 }
                 break;
@@ -283,7 +325,7 @@ bool Client::pollInput() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
-                    overlayTakes(m.window, e.button.x, e.button.y))
+                    overlayTakes(w, h, e.button.x, e.button.y))
                     break;
                 m.input.mouseButton(buttonFor(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
                                     {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
@@ -307,6 +349,8 @@ bool Client::pollInput() {
 
 void Client::render(Engine& engine) {
     Impl& m = *impl_;
+    if (!m.polled) m.pollCovered();
+    m.polled = false;
     m.draw(engine, !m.windowDepth);
     if (!m.windowDepth) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
@@ -350,7 +394,7 @@ float autoRenderScale(const std::string& glRenderer) {
     return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f;
 }
 
-void runRealTime(Client& client, Engine& engine, double maxSeconds) {
+void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<void()>& afterFrame) {
     engine.inputHook = [&client] { client.pollInput(); };
     engine.renderHook = [&client, &engine] { client.render(engine); };
     using Clock = std::chrono::steady_clock;
@@ -359,6 +403,7 @@ void runRealTime(Client& client, Engine& engine, double maxSeconds) {
     constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
     while (!Application::quitRequested()) {
         engine.frame(dt);
+        if (afterFrame) afterFrame();
         if (maxSeconds > 0 && Time::unscaledTime() > maxSeconds) break;
         auto now = Clock::now();
         if (now - last < kMinFrame) {

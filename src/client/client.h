@@ -1,6 +1,7 @@
 // The desktop client: a window, OpenGL drawing of the engine's scenes, sound and input.
 // Nothing here exposes SDL or GL; only src/client/*.cpp include them.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,8 @@ private:
 };
 
 // The window's own loop: Engine::frame with the measured frame time (at most 0.1 s) until the game
-// quits or, with maxSeconds > 0, that much unscaled time has passed. The caller shuts the engine down.
-void runRealTime(Client& client, Engine& engine, double maxSeconds);
+// quits or, with maxSeconds > 0, that much unscaled time has passed; afterFrame (if set) runs after
+// each frame, also one a full-screen ad holds still. The caller shuts the engine down.
+void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<void()>& afterFrame = {});
 
 }  // namespace rs

@@ -11,6 +11,7 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/light.h"
+#include "engine/look.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 #include "engine/ui.h"
@@ -18,11 +19,12 @@
 #include "client/effects_look.h"
 #include "client/gun_models.h"
 #include "client/hud_look.h"
+#include "client/layout.h"
 #include "client/shop_pictures.h"
 #include "client/scenery_look.h"
 #include "client/sprites.h"
 #include "kit/gun.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 
 namespace rs::client {
 
@@ -39,7 +41,7 @@ UiDraw rect(glm::vec2 centre, glm::vec2 size, glm::vec4 color) {
 }
 
 // The hit badges: up only for a moment after each hit, as their animation would show them.
-bool isHitBadge(const GameObject* g) { return g->name == "HitScoreGO" || g->name == "HitScoreGO2"; }
+bool isHitBadge(const GameObject* g) { return hasLook(g, LookKind::HitBadge); }
 
 // Grows past full size, then settles: t in [0, kPopSeconds].
 float popScale(float t) {
@@ -80,14 +82,16 @@ Surface surfaceOf(const GameObject* g) {
     if (g->tag == "wood") return Surface::Wood;
     if (g->tag == "concrete") return Surface::Concrete;
     if (g->tag == "metal") return Surface::Metal;
-    if (g->name == "Ground") return Surface::Grass;
+    if (hasLook(g, LookKind::Grass)) return Surface::Grass;
     return Surface::Plain;
 }
 
 // Indoors the hall's lamps are the light: from overhead, no sky, a dim haze.
 Atmosphere atmosphereOf(SceneManager& scenes) {
     Atmosphere a;
-    if (scenes.active().find("Hall")) {
+    const auto& objects = scenes.active().objects();
+    if (std::any_of(objects.begin(), objects.end(),
+                    [](const auto& o) { return hasLook(o.get(), LookKind::HallDetails); })) {
         a.sun = glm::normalize(glm::vec3(0.25f, 0.9f, -0.35f));
         a.sunColor = {1.f, 0.93f, 0.8f};
         a.skyHorizon = {0.16f, 0.15f, 0.15f};
@@ -155,11 +159,7 @@ glm::mat4 viewFromPose(glm::vec3 position, const glm::quat& rotation) {
     return glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f)) * glm::inverse(pose);
 }
 
-bool DrawListBuilder::slidesIn(const std::string& name) {
-    static const char* const kPanels[] = {"LevelCompletePanel", "LevelFailPanel", "GunShopPage", "CannonShopPage",
-                                          "SettingsPanel",      "ExitPanel",      "PausePanel"};
-    return std::find(std::begin(kPanels), std::end(kPanels), name) != std::end(kPanels);
-}
+bool DrawListBuilder::slidesIn(const GameObject* g) { return hasLook(g, LookKind::SlidingPanel); }
 
 SpriteLook spriteLook(const std::string& sprite) {
     SpriteLook look;
@@ -207,7 +207,6 @@ void DrawListBuilder::trackAnimators(SceneManager& scenes, double now) {
 void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, double now) {
     aim_ = Aim{};
     for (auto& [k, st] : guns_) st.seen = false;
-    static const char* const kModels[] = {"Revolver", "CQ16", "Carbine", "Sniper"};
     if (camera)
         for (Scene* s : {&scenes.active(), &scenes.persistent()})
             for (auto& o : s->objects()) {
@@ -224,8 +223,8 @@ void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, d
                 st.last = now;
                 if (aim_.gun) continue;  // one gun in hand
                 aim_.gun = Ref<Gun>(gun);
-                for (int i = 0; i < 4; ++i)
-                    if (o->name == kModels[i]) aim_.model = i;
+                if (const rs::Look* look = o->getComponent<rs::Look>(); look && look->kind == LookKind::GunModel)
+                    aim_.model = look->variant;
                 aim_.raised = st.raised;
                 aim_.shotAt = st.shotAt;
                 aim_.reload = st.reload;
@@ -238,7 +237,7 @@ void DrawListBuilder::trackGun(SceneManager& scenes, const GameObject* camera, d
 bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::vec2 size,
                                   std::vector<UiDraw>& out) const {
     const GameObject* parent = g->parent();
-    if (g->name == "HUD" && aim_.gun) {
+    if (hasLook(g, LookKind::Hud) && aim_.gun) {
         // Under every HUD piece, over the view.
         if (aim_.scoped)
             drawScope(out);
@@ -246,12 +245,12 @@ bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::ve
             drawCrosshair({960.f, 540.f}, 1.f - aim_.raised, aim_.kick, out);
         return false;
     }
-    if (!parent || parent->name != "HUD") return false;
-    if (g->name == "FireArea") {
+    if (!hasLook(parent, LookKind::Hud)) return false;
+    if (hasLook(g, LookKind::FireButton)) {
         // A round button where the veil was, the auto-fire share around it.
         float dial = 0.f;
         for (Transform* c : parent->transform.children())
-            if (c->gameObject()->name == "AutoFireDial")
+            if (hasLook(c->gameObject(), LookKind::FireDial))
                 if (Image* img = c->gameObject()->getComponent<Image>(); img && c->gameObject()->activeInHierarchy())
                     dial = img->fillAmount;
         auto* button = g->getComponent<Button>();
@@ -260,9 +259,8 @@ bool DrawListBuilder::addHudPiece(const GameObject* g, glm::vec2 centre, glm::ve
         return true;
     }
     // The dial is drawn around the fire button.
-    if (g->name == "AutoFireDial" || g->name == "WatchDial" || g->name == "TimerPin" || g->name == "AutoFireSlider")
-        return true;
-    if (g->name == "HealthText") {
+    if (hasLook(g, LookKind::FireDial) || hasLook(g, LookKind::FireDialPart)) return true;
+    if (hasLook(g, LookKind::HealthBar)) {
         if (Text* t = g->getComponent<Text>())
             drawHealthBar(centre, std::strtof(t->text.c_str(), nullptr) / 100.f, out);
         return false;
@@ -276,13 +274,6 @@ double DrawListBuilder::triggerStarted(const Animator* a, const std::string& tri
     auto t = it->second.started.find(trigger);
     return t == it->second.started.end() ? -1e9 : t->second;
 }
-
-namespace {
-struct Tint {
-    glm::vec3 color{1.f};
-    float amount = 0.f;
-};
-}  // namespace
 
 DrawListBuilder::Look DrawListBuilder::lookFor(const GameObject* g, double now) const {
     Look look;
@@ -351,12 +342,33 @@ void DrawListBuilder::addStars(const GameObject* g, StarEffect& fx, double now, 
         float s = 1.f;
         if (earned && t < 0.f) earned = false;  // not popped in yet
         if (earned && t < kPopSeconds) s = popScale(t);
-        if (earned) addSparkles(d.center, star * 0.5f, t, out);
+        if (!earned) {
+            // A star not won shows only its rim, so the earned ones read at a glance.
+            starOutline(d.center, star * 0.5f, std::max(3.f, star * 0.06f), {0.78f, 0.8f, 0.88f, 0.85f}, out);
+            continue;
+        }
+        addSparkles(d.center, star * 0.5f, t, out);
         d.size = glm::vec2(star * s);
-        d.color = earned ? glm::vec4(1.f, 0.82f, 0.1f, 1.f) : glm::vec4(0.3f, 0.3f, 0.36f, 0.9f);
+        d.color = {1.f, 0.82f, 0.1f, 1.f};
         out.push_back(d);
     }
 }
+
+// Where one UI object lands this frame and how its colours finish; the steps of addUiObject share it.
+struct DrawListBuilder::UiPen {
+    glm::vec2 centre, size;
+    const RectTransform& rt;  // the object's own rectangle, before any pop or slide
+    float alpha = 1.f;
+    glm::vec3 tint{1.f};
+    float tintAmount = 0.f;
+    std::vector<UiDraw>& out;
+
+    glm::vec4 finish(glm::vec4 c) const { return glm::vec4(glm::mix(glm::vec3(c), tint, tintAmount), c.a * alpha); }
+    void push(UiDraw d) const {
+        if (d.kind == UiKind::Pie && d.fill <= 0.f) return;
+        if (d.color.a > 0.002f && d.size.x > 0.f && d.size.y > 0.f) out.push_back(std::move(d));
+    }
+};
 
 void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out) {
     auto* rt = g->getComponent<RectTransform>();
@@ -373,143 +385,167 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
     }
     centre += look.offset;
     if (addHudPiece(g, centre, size, out)) return;
-    Tint tint;
-    // The newest hit-list entry grows and glows when "hit" fires on the list.
-    if (const GameObject* list = g->parent()) {
-        if (const Animator* anim = list->getComponent<Animator>()) {
-            float t = static_cast<float>(now - triggerStarted(anim, "hit"));
-            if (t >= 0.f && t < kPopSeconds) {
-                const GameObject* newest = nullptr;
-                for (Transform* c : list->transform.children()) {
-                    Text* txt = c->gameObject()->getComponent<Text>();
-                    if (txt && txt->text != "-" && !txt->text.empty()) newest = c->gameObject();
-                }
-                if (newest == g) {
-                    float k = 1.f - t / kPopSeconds;
-                    size *= 1.f + 0.5f * k;
-                    tint = {{1.f, 0.85f, 0.2f}, k};
-                }
-            }
-        }
-    }
-    auto finish = [&](glm::vec4 c) {
-        c = glm::vec4(glm::mix(glm::vec3(c), tint.color, tint.amount), c.a * look.alpha);
-        return c;
-    };
-    auto push = [&](UiDraw d) {
-        if (d.kind == UiKind::Pie && d.fill <= 0.f) return;
-        if (d.color.a > 0.002f && d.size.x > 0.f && d.size.y > 0.f) out.push_back(std::move(d));
-    };
+    UiPen pen{centre, size, *rt, look.alpha, glm::vec3(1.f), 0.f, out};
+    flashNewestHit(g, now, pen);
+
+    // A panel over the screen dims what lies behind it, fading in with it.
+    if (slidesIn(g) && (rt->size.x < kReferenceWidth || rt->size.y < kReferenceHeight))
+        pen.push(rect({kReferenceWidth / 2, kReferenceHeight / 2}, {kReferenceWidth, kReferenceHeight},
+                      {0.f, 0.f, 0.f, kPanelDim * look.alpha}));
 
     size_t first = out.size();
+    if (Image* img = g->getComponent<Image>(); img && img->enabled()) addImage(g, *img, pen);
+    if (RawImage* raw = g->getComponent<RawImage>(); raw && raw->enabled()) addRawImage(*raw, pen);
+    addBars(g, pen);
+    if (Text* t = g->getComponent<Text>(); t && t->enabled() && !t->text.empty()) addText(g, *t, pen);
+    if (Animator* anim = g->getComponent<Animator>()) addBestShotBanner(*anim, now, pen);
+    if (StarEffect* fx = g->getComponent<StarEffect>(); fx && fx->enabled()) addStars(g, *fx, now, out);
+    // Inside a scrolling list only what lies in its viewport shows.
+    glm::vec2 lo, hi;
+    if (out.size() > first && ScrollRect::clipOf(g, lo, hi))
+        for (size_t i = first; i < out.size(); ++i) clipTo(out[i], lo, hi);
+}
+
+void DrawListBuilder::flashNewestHit(const GameObject* g, double now, UiPen& pen) const {
+    // The newest hit-list entry grows and glows when "hit" fires on the list.
+    const GameObject* list = g->parent();
+    const Animator* anim = list ? list->getComponent<Animator>() : nullptr;
+    if (!anim) return;
+    float t = static_cast<float>(now - triggerStarted(anim, "hit"));
+    if (t < 0.f || t >= kPopSeconds) return;
+    const GameObject* newest = nullptr;
+    for (Transform* c : list->transform.children()) {
+        Text* txt = c->gameObject()->getComponent<Text>();
+        if (txt && txt->text != "-" && !txt->text.empty()) newest = c->gameObject();
+    }
+    if (newest != g) return;
+    float k = 1.f - t / kPopSeconds;
+    pen.size *= 1.f + 0.5f * k;
+    pen.tint = {1.f, 0.85f, 0.2f};
+    pen.tintAmount = k;
+}
+
+void DrawListBuilder::addImage(const GameObject* g, const Image& img, const UiPen& pen) const {
+    std::vector<UiDraw>& out = pen.out;
     Button* button = g->getComponent<Button>();
-    if (Image* img = g->getComponent<Image>(); img && img->enabled()) {
-        SpriteLook sl = spriteLook(img->sprite);
-        glm::vec4 c = toVec(img->color) * sl.tint;
-        ButtonState state = ButtonState::Plain;
-        if (button && !button->interactable)
-            state = ButtonState::Locked;
-        else if (button && button == pressed_)
-            state = ButtonState::Pressed;
-        else if (button && button == hovered_)
-            state = ButtonState::Hovered;
-        bool dial = img->filled && std::abs(size.x - size.y) < 1.f;
-        size_t imageFirst = out.size();
-        bool drawn = false;
-        if (sl.digits.empty() && !sl.round && !dial && !img->sprite.empty() && !isPlainSprite(img->sprite)) {
-            // A filled bar shows its empty track behind the share.
-            if (img->filled) push(rect(centre, size, {0.08f, 0.08f, 0.1f, 0.6f * c.a}));
-            std::string model = modelPictures && !img->filled ? ShopPictures::pictureFor(img->sprite) : std::string();
-            if (!model.empty()) {
-                // The model's own picture, in the sprite's proportions.
-                float a = ShopPictures::aspectOf(model);
-                UiDraw d;
-                d.kind = UiKind::Picture;
-                d.text = std::move(model);
-                d.center = centre;
-                d.size = size.x > size.y * a ? glm::vec2(size.y * a, size.y) : glm::vec2(size.x, size.x / a);
-                d.color = {1.f, 1.f, 1.f, c.a};
-                push(d);
-                drawn = true;
-            } else {
-                drawn = drawSprite(img->sprite, centre, size, c, out);
-            }
-            if (!drawn) {
-                if (img->filled) out.resize(imageFirst);
-                Log::warnOnce("sprite:" + img->sprite,
-                              "no drawing for sprite \"" + img->sprite + "\"; it shows as a plain rectangle");
-            } else if (img->filled) {
-                // A filled picture shows its share from the left.
-                float f = std::clamp(img->fillAmount, 0.f, 1.f);
-                glm::vec2 lo = centre - size * 0.5f;
-                for (size_t i = imageFirst + 1; i < out.size(); ++i)
-                    clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
-                if (f <= 0.f) out.resize(imageFirst + 1);
-            }
-        }
-        if (!drawn) {
-            UiDraw d;
-            d.center = centre;
-            d.size = size;
-            d.color = c;
-            if (!sl.digits.empty()) {
-                d.kind = UiKind::Text;
-                d.text = sl.digits;
-                d.fontSize = std::min(rt->size.x, rt->size.y) * 0.7f;
-                d.scale = size.x / std::max(rt->size.x, 1e-3f);
-            } else if (dial) {
-                d.kind = UiKind::Pie;  // a square dial fills around
-                d.fill = std::clamp(img->fillAmount, 0.f, 1.f);
-            } else if (img->filled) {
-                float f = std::clamp(img->fillAmount, 0.f, 1.f);
-                d.center.x = centre.x - size.x * 0.5f + size.x * f * 0.5f;
-                d.size.x = size.x * f;
-                if (img->sprite == "top_bar") {
-                    // The clock's bar: a rounded track with its share.
-                    float r = size.y * 0.5f;
-                    push(roundedRect(centre, size + glm::vec2(8.f), r + 4.f, {0.f, 0.f, 0.f, 0.45f * c.a}));
-                    d.radius = r;
-                }
-            } else if (sl.round) {
-                // A badge: a drop shadow, the disc, a light rim.
-                float r = std::min(size.x, size.y) * 0.5f;
-                UiDraw shadow = d;
-                shadow.kind = UiKind::Pie;
-                shadow.center += glm::vec2(0.f, -r * 0.08f);
-                shadow.size *= 1.06f;
-                shadow.color = {0.f, 0.f, 0.f, 0.35f * c.a};
-                push(shadow);
-                d.kind = UiKind::Pie;
-                push(d);
-                ring(centre, r * 0.86f, r * 0.94f, 1.f, {1.f, 1.f, 1.f, 0.75f * c.a}, out);
-                d.kind = UiKind::Pie;
-                d.size *= 0.7f;
-                d.color = {glm::min(glm::vec3(c) * 1.15f + 0.05f, glm::vec3(1.f)), c.a};
-            } else if (img->sprite.empty() && size.x >= 40.f && size.y >= 40.f && size.x < 1900.f) {
-                d.radius = std::min(28.f, std::min(size.x, size.y) * 0.2f);  // panels and buttons
-            }
-            push(d);
-        }
-        for (size_t i = imageFirst; i < out.size(); ++i) out[i].color = finish(stateColour(out[i].color, state));
-        if (state == ButtonState::Locked && img->sprite != "btn_locked" && img->sprite != "lock" &&
-            out.size() > imageFirst)
-            drawLockBadge(centre, size, {1.f, 1.f, 1.f, look.alpha}, out);
-    }
-    if (RawImage* raw = g->getComponent<RawImage>(); raw && raw->enabled()) {
+    SpriteLook sl = spriteLook(img.sprite);
+    glm::vec4 c = toVec(img.color) * sl.tint;
+    ButtonState state = ButtonState::Plain;
+    if (button && !button->interactable)
+        state = ButtonState::Locked;
+    else if (button && button == pressed_)
+        state = ButtonState::Pressed;
+    else if (button && button == hovered_)
+        state = ButtonState::Hovered;
+    bool dial = img.filled && std::abs(pen.size.x - pen.size.y) < 1.f;
+    size_t imageFirst = out.size();
+    bool drawn = false;
+    if (sl.digits.empty() && !sl.round && !dial && !img.sprite.empty() && !isPlainSprite(img.sprite))
+        drawn = addSpriteImage(img, c, pen);
+    if (!drawn) addPlainImage(img, sl, dial, c, pen);
+    for (size_t i = imageFirst; i < out.size(); ++i) out[i].color = pen.finish(stateColour(out[i].color, state));
+    if (state == ButtonState::Locked && img.sprite != "btn_locked" && img.sprite != "lock" && out.size() > imageFirst)
+        drawLockBadge(pen.centre, pen.size, {1.f, 1.f, 1.f, pen.alpha}, out);
+}
+
+bool DrawListBuilder::addSpriteImage(const Image& img, glm::vec4 c, const UiPen& pen) const {
+    std::vector<UiDraw>& out = pen.out;
+    glm::vec2 centre = pen.centre, size = pen.size;
+    size_t imageFirst = out.size();
+    bool drawn = false;
+    // A filled bar shows its empty track behind the share.
+    if (img.filled) pen.push(rect(centre, size, {0.08f, 0.08f, 0.1f, 0.6f * c.a}));
+    std::string model = modelPictures && !img.filled ? ShopPictures::pictureFor(img.sprite) : std::string();
+    if (!model.empty()) {
+        // The model's own picture, in the sprite's proportions.
+        float a = ShopPictures::aspectOf(model);
         UiDraw d;
+        d.kind = UiKind::Picture;
+        d.text = std::move(model);
         d.center = centre;
-        d.size = size;
-        d.color = finish(toVec(raw->color));
-        // A downloaded picture is drawn as itself.
-        if (raw->texture.rfind("crosspromo:", 0) == 0) {
-            d.kind = UiKind::Picture;
-            d.text = raw->texture;
-        }
-        push(d);
+        d.size = size.x > size.y * a ? glm::vec2(size.y * a, size.y) : glm::vec2(size.x, size.x / a);
+        d.color = {1.f, 1.f, 1.f, c.a};
+        pen.push(d);
+        drawn = true;
+    } else {
+        drawn = drawSprite(img.sprite, centre, size, c, out);
     }
+    if (!drawn) {
+        if (img.filled) out.resize(imageFirst);
+        Log::warnOnce("sprite:" + img.sprite,
+                      "no drawing for sprite \"" + img.sprite + "\"; it shows as a plain rectangle");
+    } else if (img.filled) {
+        // A filled picture shows its share from the left.
+        float f = std::clamp(img.fillAmount, 0.f, 1.f);
+        glm::vec2 lo = centre - size * 0.5f;
+        for (size_t i = imageFirst + 1; i < out.size(); ++i) clipTo(out[i], lo, lo + glm::vec2(size.x * f, size.y));
+        if (f <= 0.f) out.resize(imageFirst + 1);
+    }
+    return drawn;
+}
+
+void DrawListBuilder::addPlainImage(const Image& img, const SpriteLook& sl, bool dial, glm::vec4 c, const UiPen& pen) {
+    glm::vec2 centre = pen.centre, size = pen.size;
+    UiDraw d;
+    d.center = centre;
+    d.size = size;
+    d.color = c;
+    if (!sl.digits.empty()) {
+        d.kind = UiKind::Text;
+        d.text = sl.digits;
+        d.fontSize = std::min(pen.rt.size.x, pen.rt.size.y) * 0.7f;
+        d.scale = size.x / std::max(pen.rt.size.x, 1e-3f);
+    } else if (dial) {
+        d.kind = UiKind::Pie;  // a square dial fills around
+        d.fill = std::clamp(img.fillAmount, 0.f, 1.f);
+    } else if (img.filled) {
+        float f = std::clamp(img.fillAmount, 0.f, 1.f);
+        d.center.x = centre.x - size.x * 0.5f + size.x * f * 0.5f;
+        d.size.x = size.x * f;
+        if (img.sprite == "top_bar") {
+            // The clock's bar: a rounded track with its share.
+            float r = size.y * 0.5f;
+            pen.push(roundedRect(centre, size + glm::vec2(8.f), r + 4.f, {0.f, 0.f, 0.f, 0.45f * c.a}));
+            d.radius = r;
+        }
+    } else if (sl.round) {
+        // A badge: a drop shadow, the disc, a light rim.
+        float r = std::min(size.x, size.y) * 0.5f;
+        UiDraw shadow = d;
+        shadow.kind = UiKind::Pie;
+        shadow.center += glm::vec2(0.f, -r * 0.08f);
+        shadow.size *= 1.06f;
+        shadow.color = {0.f, 0.f, 0.f, 0.35f * c.a};
+        pen.push(shadow);
+        d.kind = UiKind::Pie;
+        pen.push(d);
+        ring(centre, r * 0.86f, r * 0.94f, 1.f, {1.f, 1.f, 1.f, 0.75f * c.a}, pen.out);
+        d.kind = UiKind::Pie;
+        d.size *= 0.7f;
+        d.color = {glm::min(glm::vec3(c) * 1.15f + 0.05f, glm::vec3(1.f)), c.a};
+    } else if (img.sprite.empty() && size.x >= 40.f && size.y >= 40.f && size.x < 1900.f) {
+        d.radius = std::min(28.f, std::min(size.x, size.y) * 0.2f);  // panels and buttons
+    }
+    pen.push(d);
+}
+
+void DrawListBuilder::addRawImage(const RawImage& raw, const UiPen& pen) {
+    UiDraw d;
+    d.center = pen.centre;
+    d.size = pen.size;
+    d.color = pen.finish(toVec(raw.color));
+    // A downloaded picture is drawn as itself.
+    if (raw.texture.rfind("crosspromo:", 0) == 0) {
+        d.kind = UiKind::Picture;
+        d.text = raw.texture;
+    }
+    pen.push(d);
+}
+
+void DrawListBuilder::addBars(const GameObject* g, const UiPen& pen) {
     auto track = [&](bool topDown) {
-        Track tr = Track::of(centre, size, topDown);
-        push(rect(centre, size, finish({0.12f, 0.12f, 0.14f, 0.8f})));
+        Track tr = Track::of(pen.centre, pen.size, topDown);
+        pen.push(rect(pen.centre, pen.size, pen.finish({0.12f, 0.12f, 0.14f, 0.8f})));
         return tr;
     };
     auto along = [](const Track& tr, float from, float to) {
@@ -523,10 +559,10 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         float t = std::clamp(range != 0.f ? (sl->value - sl->minValue) / range : 0.f, 0.f, 1.f);
         Track tr = track(false);
         auto [fc, fs] = along(tr, 0.f, t);
-        push(rect(fc, fs, finish({1.f, 0.6f, 0.1f, sl->interactable ? 0.95f : 0.5f})));
-        UiDraw knob = rect(tr.at(t), glm::vec2(tr.thickness * 1.6f), finish({1.f, 1.f, 1.f, 0.95f}));
+        pen.push(rect(fc, fs, pen.finish({1.f, 0.6f, 0.1f, sl->interactable ? 0.95f : 0.5f})));
+        UiDraw knob = rect(tr.at(t), glm::vec2(tr.thickness * 1.6f), pen.finish({1.f, 1.f, 1.f, 0.95f}));
         knob.kind = UiKind::Pie;
-        push(knob);
+        pen.push(knob);
     }
     if (Scrollbar* sb = g->getComponent<Scrollbar>(); sb && sb->enabled()) {
         // The handle is as long as the share of the list in view and travels the rest.
@@ -534,43 +570,39 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
         float share = std::clamp(sb->handleShare(), 0.f, 1.f), t = std::clamp(sb->value, 0.f, 1.f);
         float from = (1.f - share) * t;
         auto [hc, hs] = along(tr, from, from + share);
-        push(rect(hc, hs, finish({0.85f, 0.85f, 0.9f, sb->interactable ? 0.95f : 0.5f})));
+        pen.push(rect(hc, hs, pen.finish({0.85f, 0.85f, 0.9f, sb->interactable ? 0.95f : 0.5f})));
     }
-    if (Text* t = g->getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
-        UiDraw d;
-        d.kind = UiKind::Text;
-        d.center = centre;
-        d.size = size;
-        d.text = t->text;
-        d.fontSize = static_cast<float>(t->fontSize);
-        d.scale = size.y / std::max(rt->size.y, 1e-3f);
-        d.color = finish(toVec(t->color));
-        if (button && !button->interactable) d.color.a *= 0.6f;
-        if (const GameObject* p = g->parent())
-            if (Button* pb = p->getComponent<Button>(); pb && !pb->interactable) d.color.a *= 0.6f;
-        push(d);
-    }
-    if (Animator* anim = g->getComponent<Animator>()) {
-        // The tournament's best-shot banner.
-        float t = static_cast<float>(now - triggerStarted(anim, "HitHighest"));
-        if (t >= 0.f && t < 1.2f) {
-            float s = t < kPopSeconds ? popScale(t) : 1.f;
-            UiDraw d;
-            d.kind = UiKind::Text;
-            d.center = centre;
-            d.size = size * s;
-            d.color = finish({1.f, 0.85f, 0.15f, std::min(1.f, (1.2f - t) / 0.3f)});
-            d.text = "Amazing Shot!";
-            d.fontSize = static_cast<float>(kit::type::Heading);
-            d.scale = s;
-            push(d);
-        }
-    }
-    if (StarEffect* fx = g->getComponent<StarEffect>(); fx && fx->enabled()) addStars(g, *fx, now, out);
-    // Inside a scrolling list only what lies in its viewport shows.
-    glm::vec2 lo, hi;
-    if (out.size() > first && ScrollRect::clipOf(g, lo, hi))
-        for (size_t i = first; i < out.size(); ++i) clipTo(out[i], lo, hi);
+}
+
+void DrawListBuilder::addText(const GameObject* g, const Text& t, const UiPen& pen) {
+    UiDraw d;
+    d.kind = UiKind::Text;
+    d.center = pen.centre;
+    d.size = pen.size;
+    d.text = t.text;
+    d.fontSize = static_cast<float>(t.fontSize);
+    d.scale = pen.size.y / std::max(pen.rt.size.y, 1e-3f);
+    d.color = pen.finish(toVec(t.color));
+    if (Button* button = g->getComponent<Button>(); button && !button->interactable) d.color.a *= 0.6f;
+    if (const GameObject* p = g->parent())
+        if (Button* pb = p->getComponent<Button>(); pb && !pb->interactable) d.color.a *= 0.6f;
+    pen.push(d);
+}
+
+void DrawListBuilder::addBestShotBanner(const Animator& anim, double now, const UiPen& pen) const {
+    // The tournament's best-shot banner.
+    float t = static_cast<float>(now - triggerStarted(&anim, "HitHighest"));
+    if (t < 0.f || t >= 1.2f) return;
+    float s = t < kPopSeconds ? popScale(t) : 1.f;
+    UiDraw d;
+    d.kind = UiKind::Text;
+    d.center = pen.centre;
+    d.size = pen.size * s;
+    d.color = pen.finish({1.f, 0.85f, 0.15f, std::min(1.f, (1.2f - t) / 0.3f)});
+    d.text = "Amazing Shot!";
+    d.fontSize = static_cast<float>(parts::type::Heading);
+    d.scale = s;
+    pen.push(d);
 }
 
 glm::mat4 DrawListBuilder::wobbleFor(const GameObject* g, double now) const {
@@ -668,6 +700,67 @@ void DrawListBuilder::addGunModel(const GameObject* g, DrawList& out) const {
     out.lights.push_back({glm::vec3(pose * glm::vec4(muzzle, 1.f)), {1.f, 0.7f, 0.35f}, 2.5f * aim_.kick, 7.f});
 }
 
+namespace {
+
+// The shader takes so many; the ones nearest the eye matter most.
+void keepNearestLights(std::vector<LightDraw>& lights, glm::vec3 eye) {
+    if (lights.size() <= kMaxLights) return;
+    Log::warnOnce("client-lights", std::to_string(lights.size()) + " point lights; the " + std::to_string(kMaxLights) +
+                                       " nearest the camera are drawn");
+    std::stable_sort(lights.begin(), lights.end(), [eye](const LightDraw& a, const LightDraw& b) {
+        return glm::distance(a.position, eye) < glm::distance(b.position, eye);
+    });
+    lights.resize(kMaxLights);
+}
+
+}  // namespace
+
+void DrawListBuilder::addEffect(const GameObject* g, Effect& fx, double now, DrawList& out) {
+    DecalState& st = decals_[&fx];
+    if (st.ref.get() != &fx) {
+        st = DecalState{Ref<Effect>(&fx), now, false};
+        newEffects.push_back(fx.kind);
+    }
+    st.seen = true;
+    float age = static_cast<float>(now - st.born);
+    glm::vec3 at = g->transform.position();
+    uint32_t seed = static_cast<uint32_t>(std::lround(at.x * 131.f + at.y * 977.f + at.z * 3571.f) * 2654435761u);
+    if (fx.kind == "explosion")
+        addExplosion(at, age, seed, out);
+    else
+        addImpactPuff(g->transform.localToWorld(), fx.kind, age, seed, out);
+    Decoration d;
+    if (!decalFor(fx.kind, d)) return;
+    float alpha = fx.lifetime > 0.f ? std::clamp((fx.lifetime - age) / kDecalFade, 0.f, 1.f) : 1.f;
+    // Lifted off the surface along its normal (the effect's local y).
+    glm::mat4 m = glm::translate(g->transform.localToWorld(), glm::vec3(0.f, 0.01f, 0.f));
+    out.decals.push_back({glm::scale(m, glm::vec3(d.radius, 1.f, d.radius)), {d.color, d.alpha * alpha}});
+}
+
+void DrawListBuilder::addUiToGroup(GameObject* g, double now, UiGroups& ui) {
+    if (slidesIn(g)) {
+        PanelState& st = panels_[g];
+        if (st.ref.get() != g) st = PanelState{Ref<GameObject>(g), now, false};
+        st.seen = true;
+    }
+    int order = canvasOrder(g);
+    if (ui.groups.empty() || ui.groups.back().first != order) {
+        if (!ui.groups.empty() && order < ui.groups.back().first) ui.sorted = false;
+        ui.groups.push_back({order, {}});
+    }
+    addUiObject(g, now, ui.groups.back().second);
+}
+
+void DrawListBuilder::addObject(GameObject* g, const GameObject* camObj, double now, DrawList& out, UiGroups& ui) {
+    addSceneryDetails(g, out);
+    if (MeshRenderer* mr = g->getComponent<MeshRenderer>(); mr && mr->enabled())
+        addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), now, out);
+    if (Light* l = g->getComponent<Light>(); l && l->enabled() && l->intensity > 0.f && l->range > 0.f)
+        out.lights.push_back({g->transform.position(), {l->color.r, l->color.g, l->color.b}, l->intensity, l->range});
+    if (Effect* fx = g->getComponent<Effect>(); fx && fx->enabled()) addEffect(g, *fx, now, out);
+    if (g->getComponent<RectTransform>() || g->getComponent<StarEffect>()) addUiToGroup(g, now, ui);
+}
+
 void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     out.clear();
     trackAnimators(scenes, now);
@@ -675,7 +768,7 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
     // Looked up once a frame: which button the pointer holds down, and which the mouse is over.
     pressed_ = Input::pointerHeld() ? UiPointer::topmostAt(scenes, Input::pointerPosition()) : nullptr;
     hovered_ = hover && !Input::pointerHeld() ? UiPointer::topmostAt(scenes, *hover) : nullptr;
-    buttonPressed = pressed_ && pressed_ != lastPressed_ && pressed_->gameObject()->name != "FireArea";
+    buttonPressed = pressed_ && pressed_ != lastPressed_ && !hasLook(pressed_->gameObject(), LookKind::FireButton);
     lastPressed_ = pressed_;
     newEffects.clear();
 
@@ -695,72 +788,17 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
 
     for (auto& [k, st] : decals_) st.seen = false;
     for (auto& [k, st] : panels_) st.seen = false;
-    std::vector<std::pair<int, std::vector<UiDraw>>> uiGroups;
-    bool sorted = true;
+    UiGroups ui;
     for (Scene* s : {&scenes.persistent(), &scenes.active()})
-        for (auto& o : s->objects()) {
-            GameObject* g = o.get();
-            if (!g->activeInHierarchy()) continue;
-            addSceneryDetails(g, out);
-            if (MeshRenderer* mr = g->getComponent<MeshRenderer>(); mr && mr->enabled())
-                addMeshes(g, *mr, camObj && g->transform.isChildOf(&camObj->transform), now, out);
-            if (Light* l = g->getComponent<Light>(); l && l->enabled() && l->intensity > 0.f && l->range > 0.f)
-                out.lights.push_back(
-                    {g->transform.position(), {l->color.r, l->color.g, l->color.b}, l->intensity, l->range});
-            if (Effect* fx = g->getComponent<Effect>(); fx && fx->enabled()) {
-                DecalState& st = decals_[fx];
-                if (st.ref.get() != fx) {
-                    st = DecalState{Ref<Effect>(fx), now, false};
-                    newEffects.push_back(fx->kind);
-                }
-                st.seen = true;
-                float age = static_cast<float>(now - st.born);
-                glm::vec3 at = g->transform.position();
-                uint32_t seed =
-                    static_cast<uint32_t>(std::lround(at.x * 131.f + at.y * 977.f + at.z * 3571.f) * 2654435761u);
-                if (fx->kind == "explosion")
-                    addExplosion(at, age, seed, out);
-                else
-                    addImpactPuff(g->transform.localToWorld(), fx->kind, age, seed, out);
-                Decoration d;
-                if (decalFor(fx->kind, d)) {
-                    float alpha = fx->lifetime > 0.f ? std::clamp((fx->lifetime - age) / kDecalFade, 0.f, 1.f) : 1.f;
-                    // Lifted off the surface along its normal (the effect's local y).
-                    glm::mat4 m = glm::translate(g->transform.localToWorld(), glm::vec3(0.f, 0.01f, 0.f));
-                    out.decals.push_back(
-                        {glm::scale(m, glm::vec3(d.radius, 1.f, d.radius)), {d.color, d.alpha * alpha}});
-                }
-            }
-            if (g->getComponent<RectTransform>() || g->getComponent<StarEffect>()) {
-                if (slidesIn(g->name)) {
-                    PanelState& st = panels_[g];
-                    if (st.ref.get() != g) st = PanelState{Ref<GameObject>(g), now, false};
-                    st.seen = true;
-                }
-                int order = canvasOrder(g);
-                if (uiGroups.empty() || uiGroups.back().first != order) {
-                    if (!uiGroups.empty() && order < uiGroups.back().first) sorted = false;
-                    uiGroups.push_back({order, {}});
-                }
-                addUiObject(g, now, uiGroups.back().second);
-            }
-        }
+        for (auto& o : s->objects())
+            if (o->activeInHierarchy()) addObject(o.get(), camObj, now, out, ui);
     std::erase_if(decals_, [](const auto& kv) { return !kv.second.seen; });
     std::erase_if(panels_, [](const auto& kv) { return !kv.second.seen; });
-    if (out.lights.size() > kMaxLights) {
-        // The shader takes so many; the ones nearest the eye matter most.
-        Log::warnOnce("client-lights", std::to_string(out.lights.size()) + " point lights; the " +
-                                           std::to_string(kMaxLights) + " nearest the camera are drawn");
-        glm::vec3 eye = out.eye;
-        std::stable_sort(out.lights.begin(), out.lights.end(), [eye](const LightDraw& a, const LightDraw& b) {
-            return glm::distance(a.position, eye) < glm::distance(b.position, eye);
-        });
-        out.lights.resize(kMaxLights);
-    }
-    if (!sorted)
-        std::stable_sort(uiGroups.begin(), uiGroups.end(),
+    keepNearestLights(out.lights, out.eye);
+    if (!ui.sorted)
+        std::stable_sort(ui.groups.begin(), ui.groups.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [order, items] : uiGroups)
+    for (auto& [order, items] : ui.groups)
         for (auto& d : items) out.ui.push_back(std::move(d));
 }
 

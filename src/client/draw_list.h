@@ -19,6 +19,9 @@ class Effect;
 class StarEffect;
 class GameObject;
 class Button;
+class Image;
+class RawImage;
+class Text;
 }  // namespace rs
 
 namespace rs::client {
@@ -55,6 +58,9 @@ struct DecalDraw {
 };
 
 enum class UiKind { Rect, Pie, Text, Star, Poly, Picture };
+
+// A star's inner corners lie at this share of its outer radius.
+inline constexpr float kStarInner = 0.45f;
 
 struct UiDraw {
     UiKind kind = UiKind::Rect;
@@ -125,8 +131,9 @@ public:
     static constexpr float kRecoilMetres = 0.3f;
     static constexpr float kSlideSeconds = 0.25f;  // a panel sliding and growing in as it opens
     static constexpr float kSlideRise = 60.f;      // from this far below, in reference pixels
+    static constexpr float kPanelDim = 0.55f;      // the veil over the screen behind an open panel
     // The panels that slide in when they open (drawing only; they are there at once for the game).
-    static bool slidesIn(const std::string& name);
+    static bool slidesIn(const GameObject* g);
 
     // Gun and cannon sprites become pictures rendered from their models (the renderer can make them).
     bool modelPictures = false;
@@ -194,14 +201,33 @@ private:
         bool seen = false;
     };
 
+    // The UI by canvas order, in the order the objects come; `sorted` false once an order falls.
+    struct UiGroups {
+        std::vector<std::pair<int, std::vector<UiDraw>>> groups;
+        bool sorted = true;
+    };
+    // The steps of build: one active object's draws, an effect's puff and decal, a UI object
+    // into its canvas's group.
+    void addObject(GameObject* g, const GameObject* camObj, double now, DrawList& out, UiGroups& ui);
+    void addEffect(const GameObject* g, Effect& fx, double now, DrawList& out);
+    void addUiToGroup(GameObject* g, double now, UiGroups& ui);
     void trackAnimators(SceneManager& scenes, double now);
     void trackGun(SceneManager& scenes, const GameObject* camera, double now);
     // The HUD's own pieces in place of some objects' plain looks; true when `g` is drawn here.
     bool addHudPiece(const GameObject* g, glm::vec2 centre, glm::vec2 size, std::vector<UiDraw>& out) const;
-    AnimState* animState(const Animator* a);
     double triggerStarted(const Animator* a, const std::string& trigger) const;
     Look lookFor(const GameObject* g, double now) const;
     void addUiObject(const GameObject* g, double now, std::vector<UiDraw>& out);
+    // The steps of addUiObject, each one part of the object.
+    struct UiPen;
+    void flashNewestHit(const GameObject* g, double now, UiPen& pen) const;
+    void addImage(const GameObject* g, const Image& img, const UiPen& pen) const;
+    bool addSpriteImage(const Image& img, glm::vec4 colour, const UiPen& pen) const;  // false: no drawing for it
+    static void addPlainImage(const Image& img, const SpriteLook& sl, bool dial, glm::vec4 colour, const UiPen& pen);
+    static void addRawImage(const RawImage& raw, const UiPen& pen);
+    static void addBars(const GameObject* g, const UiPen& pen);  // a slider's or scrollbar's track
+    static void addText(const GameObject* g, const Text& t, const UiPen& pen);
+    void addBestShotBanner(const Animator& anim, double now, const UiPen& pen) const;
     void addStars(const GameObject* g, StarEffect& fx, double now, std::vector<UiDraw>& out);
     void addMeshes(const GameObject* g, const MeshRenderer& mr, bool underCamera, double now, DrawList& out) const;
     // The gun in hand as its model, in its aim pose, recoil and reload, with the muzzle flash.

@@ -11,6 +11,7 @@
 #include "client/meshes.h"
 #include "client/surface_textures.h"
 #include "client/text_cache.h"
+#include "client/text_wrap.h"
 #include "engine/log.h"
 
 namespace rs::client {
@@ -601,7 +602,7 @@ GlRenderer::MeshProgram& GlRenderer::useLit(int variant, glm::vec3 centre, float
     return p;
 }
 
-void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow) {
+void GlRenderer::cutPieces(const std::vector<MeshDraw>& draws, bool blend) {
     // A long box (a floor, a wall) goes in pieces: each then gets only the lights that reach it.
     pieces_.clear();
     for (const MeshDraw& d : draws) {
@@ -625,28 +626,32 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
             pieces_.push_back(piece);
         }
     }
-    // A shadow shows on a face the sun lights well: a box none of whose faces in view is (a ceiling
-    // from below, a wall it grazes) goes without the lookup.
-    auto needsShadow = [this](const MeshDraw& d) {
-        if (d.scenery >= 0 || d.shape != MeshShape::Box) return true;
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        for (int k = 0; k < 3; ++k)
-            for (float side : {0.5f, -0.5f}) {
-                glm::vec3 local(0.f);
-                local[k] = side;
-                glm::vec3 n = normal * local, centre(d.model * glm::vec4(local, 1.f));
-                if (glm::dot(glm::normalize(n), frameValues_.sun) > kShadowedFace &&
-                    glm::dot(frameValues_.eye - centre, n) > 0.f)
-                    return true;
-            }
-        return false;
-    };
-    auto variantOf = [this, shadow, &needsShadow](const MeshDraw& d) {
-        if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
-        bool detail = d.surface != Surface::Plain || (d.scenery >= 0 && meshFor(d).detailed);
-        return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0) |
-               (detail ? kDetail : 0);
-    };
+}
+
+// A shadow shows on a face the sun lights well: a box none of whose faces in view is (a ceiling
+// from below, a wall it grazes) goes without the lookup.
+bool GlRenderer::needsShadow(const MeshDraw& d) const {
+    if (d.scenery >= 0 || d.shape != MeshShape::Box) return true;
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    for (int k = 0; k < 3; ++k)
+        for (float side : {0.5f, -0.5f}) {
+            glm::vec3 local(0.f);
+            local[k] = side;
+            glm::vec3 n = normal * local, centre(d.model * glm::vec4(local, 1.f));
+            if (glm::dot(glm::normalize(n), frameValues_.sun) > kShadowedFace &&
+                glm::dot(frameValues_.eye - centre, n) > 0.f)
+                return true;
+        }
+    return false;
+}
+
+int GlRenderer::variantOf(const MeshDraw& d, bool shadow) const {
+    if (d.unlit) return kUnlit | (d.dissolve < 0.999f ? kDissolve : 0);
+    bool detail = d.surface != Surface::Plain || (d.scenery >= 0 && meshFor(d).detailed);
+    return (shadow && needsShadow(d) ? kShadow : 0) | (d.dissolve < 0.999f ? kDissolve : 0) | (detail ? kDetail : 0);
+}
+
+void GlRenderer::choosePieces(const glm::mat4& viewProj, bool blend, bool shadow) {
     order_.clear();
     depth_.resize(pieces_.size());
     variant_.resize(pieces_.size());
@@ -657,7 +662,7 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
         float radius = worldRadius(d.model, meshFor(d).radius);
         if (outside(viewProj, centre, radius)) continue;
         order_.push_back(i);
-        variant_[i] = variantOf(d);
+        variant_[i] = variantOf(d, shadow);
         // A large opaque box takes the point lights per vertex, on a cut box: per pixel they cost
         // software GL the most.
         const Mesh* cut = !blend && !(variant_[i] & kUnlit) ? cutBoxFor(d) : nullptr;
@@ -671,34 +676,41 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     // Blended draws keep their order; the rest go near to far.
     if (!blend)
         std::stable_sort(order_.begin(), order_.end(), [this](size_t a, size_t b) { return depth_[a] < depth_[b]; });
+}
+
+void GlRenderer::drawPiece(size_t i, const glm::mat4& viewProj) {
+    const MeshDraw& d = pieces_[i];
+    const Mesh& m = *chosen_[i];
+    MeshProgram& p =
+        d.unlit ? useMesh(variant_[i], 0) : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
+    glm::mat4 mvp = viewProj * d.model;
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(p.uColor, 1, glm::value_ptr(d.color));
+    glUniform1f(p.uDissolve, d.dissolve);
+    glVertexAttrib1f(3, static_cast<float>(d.surface));
+    // A plane is one-sided geometry seen from both sides.
+    bool twoSided = d.scenery < 0 && d.shape == MeshShape::Plane;
+    if (twoSided) glDisable(GL_CULL_FACE);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    if (twoSided) glEnable(GL_CULL_FACE);
+    if (flushEvery_ > 0 && ++unflushed_ >= flushEvery_) {
+        glFlush();
+        unflushed_ = 0;
+    }
+}
+
+void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow) {
+    cutPieces(draws, blend);
+    choosePieces(viewProj, blend, shadow);
     if (blend) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
     }
-    for (size_t i : order_) {
-        const MeshDraw& d = pieces_[i];
-        const Mesh& m = *chosen_[i];
-        MeshProgram& p = d.unlit ? useMesh(variant_[i], 0)
-                                 : useLit(variant_[i], glm::vec3(d.model[3]), worldRadius(d.model, m.radius));
-        glm::mat4 mvp = viewProj * d.model;
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-        glUniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(p.uColor, 1, glm::value_ptr(d.color));
-        glUniform1f(p.uDissolve, d.dissolve);
-        glVertexAttrib1f(3, static_cast<float>(d.surface));
-        // A plane is one-sided geometry seen from both sides.
-        bool twoSided = d.scenery < 0 && d.shape == MeshShape::Plane;
-        if (twoSided) glDisable(GL_CULL_FACE);
-        glBindVertexArray(m.vao);
-        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-        if (twoSided) glEnable(GL_CULL_FACE);
-        if (flushEvery_ > 0 && ++unflushed_ >= flushEvery_) {
-            glFlush();
-            unflushed_ = 0;
-        }
-    }
+    for (size_t i : order_) drawPiece(i, viewProj);
     if (blend) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -730,6 +742,43 @@ void GlRenderer::fan(glm::vec2 c, const std::vector<glm::vec2>& rim, glm::vec4 c
         for (glm::vec2 p : {c, rim[i], rim[i + 1]}) uiVertices_.push_back({p.x, p.y, 0, 0, col.r, col.g, col.b, col.a});
 }
 
+namespace {
+
+// Rounded: a rim around the centre, five steps a corner.
+void roundedRim(const UiDraw& d, float r, std::vector<glm::vec2>& rim) {
+    glm::vec2 h = d.size * 0.5f - r;
+    const glm::vec2 corners[4] = {{h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}, {h.x, -h.y}};
+    rim.clear();
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= 5; ++i) {
+            float a = kPi * 0.5f * (static_cast<float>(k) + static_cast<float>(i) / 5.f);
+            rim.push_back(d.center + corners[k] + glm::vec2(std::cos(a), std::sin(a)) * r);
+        }
+    rim.push_back(rim.front());
+}
+
+// Clockwise from twelve o'clock, as a dial fills.
+void pieRim(const UiDraw& d, std::vector<glm::vec2>& rim) {
+    int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));
+    rim.clear();
+    for (int i = 0; i <= steps; ++i) {
+        float a = kPi * 0.5f - 2.f * kPi * d.fill * static_cast<float>(i) / static_cast<float>(steps);
+        rim.push_back(d.center + glm::vec2(std::cos(a) * d.size.x, std::sin(a) * d.size.y) * 0.5f);
+    }
+}
+
+void starRim(const UiDraw& d, std::vector<glm::vec2>& rim) {
+    rim.clear();
+    float outer = std::min(d.size.x, d.size.y) * 0.5f, inner = outer * kStarInner;
+    for (int i = 0; i <= 10; ++i) {
+        float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.f;
+        float r = i % 2 == 0 ? outer : inner;
+        rim.push_back(d.center + glm::vec2(std::cos(a), std::sin(a)) * r);
+    }
+}
+
+}  // namespace
+
 void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text) {
     float pxPerRef = static_cast<float>(vp.h) / kReferenceHeight;
     uiVertices_.clear();
@@ -738,79 +787,85 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
     for (const UiDraw& d : ui) {
         clip_ = {d.clipped, d.clipLo, d.clipHi};
         if (d.clipped && (d.clipHi.x <= d.clipLo.x || d.clipHi.y <= d.clipLo.y)) continue;  // nothing of it in view
-        switch (d.kind) {
-            case UiKind::Poly:
-                if (d.points.size() >= 3) {
-                    rim.assign(d.points.begin() + 1, d.points.end());
-                    fan(d.points.front(), rim, d.color);
-                }
-                break;
-            case UiKind::Rect: {
-                float r = std::min({d.radius, d.size.x * 0.5f, d.size.y * 0.5f});
-                if (r < 0.5f) {
-                    quad(d.center, d.size, d.color, 0);
-                    break;
-                }
-                // Rounded: a fan around the centre, five steps a corner.
-                glm::vec2 h = d.size * 0.5f - r;
-                const glm::vec2 corners[4] = {{h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}, {h.x, -h.y}};
-                rim.clear();
-                for (int k = 0; k < 4; ++k)
-                    for (int i = 0; i <= 5; ++i) {
-                        float a = kPi * 0.5f * (static_cast<float>(k) + static_cast<float>(i) / 5.f);
-                        rim.push_back(d.center + corners[k] + glm::vec2(std::cos(a), std::sin(a)) * r);
-                    }
-                rim.push_back(rim.front());
-                fan(d.center, rim, d.color);
-                break;
-            }
-            case UiKind::Picture:
-                if (ShopPictures::isModelPicture(d.text)) {
-                    if (unsigned t = shop_.get(d.text)) quad(d.center, d.size, d.color, t);
-                } else {
-                    quad(d.center, d.size, {1, 1, 1, d.color.a}, pictures_.get(d.text));
-                }
-                break;
-            case UiKind::Pie: {
-                // Clockwise from twelve o'clock, as a dial fills.
-                int steps = std::max(3, static_cast<int>(std::ceil(64.f * d.fill)));
-                rim.clear();
-                for (int i = 0; i <= steps; ++i) {
-                    float a = kPi * 0.5f - 2.f * kPi * d.fill * static_cast<float>(i) / static_cast<float>(steps);
-                    rim.push_back(d.center + glm::vec2(std::cos(a) * d.size.x, std::sin(a) * d.size.y) * 0.5f);
-                }
-                if (d.fill > 0.f) fan(d.center, rim, d.color);
-                break;
-            }
-            case UiKind::Star: {
-                rim.clear();
-                float outer = std::min(d.size.x, d.size.y) * 0.5f, inner = outer * 0.45f;
-                for (int i = 0; i <= 10; ++i) {
-                    float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.f;
-                    float r = i % 2 == 0 ? outer : inner;
-                    rim.push_back(d.center + glm::vec2(std::cos(a), std::sin(a)) * r);
-                }
-                fan(d.center, rim, d.color);
-                break;
-            }
-            case UiKind::Text: {
-                if (!text) break;
-                int px = static_cast<int>(std::lround(d.fontSize * pxPerRef));
-                const TextTexture* t = text->get(d.text, px);
-                if (!t) break;
-                glm::vec2 s = glm::vec2(static_cast<float>(t->width), static_cast<float>(t->height)) / pxPerRef;
-                // Too wide for its rectangle: shrink to fit, as a best-fit text does.
-                if (s.x > d.size.x / std::max(d.scale, 1e-3f) && s.x > 0.f)
-                    s *= d.size.x / std::max(d.scale, 1e-3f) / s.x;
-                s *= d.scale;
-                float shadow = std::max(1.5f, d.fontSize * d.scale / 24.f);
-                quad(d.center + glm::vec2(shadow, -shadow), s, {0.f, 0.f, 0.f, 0.55f * d.color.a}, t->texture);
-                quad(d.center, s, d.color, t->texture);
-                break;
-            }
-        }
+        addUi(d, pxPerRef, text, rim);
     }
-    if (uiVertices_.empty()) return;
+    if (!uiVertices_.empty()) submitUi(vp, glY, pxPerRef);
+}
+
+void GlRenderer::addUi(const UiDraw& d, float pxPerRef, TextCache* text, std::vector<glm::vec2>& rim) {
+    switch (d.kind) {
+        case UiKind::Poly:
+            if (d.points.size() >= 3) {
+                rim.assign(d.points.begin() + 1, d.points.end());
+                fan(d.points.front(), rim, d.color);
+            }
+            break;
+        case UiKind::Rect: {
+            float r = std::min({d.radius, d.size.x * 0.5f, d.size.y * 0.5f});
+            if (r < 0.5f) {
+                quad(d.center, d.size, d.color, 0);
+                break;
+            }
+            roundedRim(d, r, rim);
+            fan(d.center, rim, d.color);
+            break;
+        }
+        case UiKind::Picture:
+            if (ShopPictures::isModelPicture(d.text)) {
+                if (unsigned t = shop_.get(d.text)) quad(d.center, d.size, d.color, t);
+            } else {
+                quad(d.center, d.size, {1, 1, 1, d.color.a}, pictures_.get(d.text));
+            }
+            break;
+        case UiKind::Pie:
+            pieRim(d, rim);
+            if (d.fill > 0.f) fan(d.center, rim, d.color);
+            break;
+        case UiKind::Star:
+            starRim(d, rim);
+            fan(d.center, rim, d.color);
+            break;
+        case UiKind::Text:
+            if (text) addText(d, pxPerRef, *text);
+            break;
+    }
+}
+
+void GlRenderer::addText(const UiDraw& d, float pxPerRef, TextCache& text) {
+    int px = static_cast<int>(std::lround(d.fontSize * pxPerRef));
+    const TextTexture* whole = text.get(d.text, px);
+    if (!whole) return;
+    float width = d.size.x / std::max(d.scale, 1e-3f);
+    float lineHeight = static_cast<float>(whole->height) / pxPerRef;
+    // Too wide for its rectangle: onto the lines its height holds, then shrunk to fit,
+    // as a best-fit text does.
+    int maxLines = lineHeight > 0.f ? static_cast<int>(d.size.y / std::max(d.scale, 1e-3f) / lineHeight) : 1;
+    std::vector<std::string> lines = wrapLines(d.text, width, maxLines, [&](const std::string& line) {
+        const TextTexture* t = text.get(line, px);
+        return t ? static_cast<float>(t->width) / pxPerRef : 0.f;
+    });
+    std::vector<const TextTexture*> pieces;
+    float widest = 0.f;
+    for (const std::string& line : lines) {
+        pieces.push_back(lines.size() == 1 ? whole : text.get(line, px));
+        if (pieces.back()) widest = std::max(widest, static_cast<float>(pieces.back()->width) / pxPerRef);
+    }
+    float fit = widest > width && widest > 0.f ? width / widest : 1.f;
+    float shadow = std::max(1.5f, d.fontSize * d.scale / 24.f);
+    float step = lineHeight * fit * d.scale;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const TextTexture* t = pieces[i];
+        if (!t) continue;
+        glm::vec2 s = glm::vec2(static_cast<float>(t->width), static_cast<float>(t->height)) / pxPerRef * fit * d.scale;
+        glm::vec2 at =
+            d.center +
+            glm::vec2(0.f, step * ((static_cast<float>(pieces.size()) - 1.f) * 0.5f - static_cast<float>(i)));
+        quad(at + glm::vec2(shadow, -shadow), s, {0.f, 0.f, 0.f, 0.55f * d.color.a}, t->texture);
+        quad(at, s, d.color, t->texture);
+    }
+}
+
+void GlRenderer::submitUi(const Viewport& vp, int glY, float pxPerRef) {
     glm::mat4 proj = glm::ortho(0.f, kReferenceWidth, 0.f, kReferenceHeight, -1.f, 1.f);
     for (int k = 0; k < kUiKinds; ++k) {
         glUseProgram(uiProgram_[k]);
@@ -823,18 +878,7 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const UiBatch& b : uiBatches_) {
-        if (b.clipped) {
-            // Reference pixels to the target's pixels, inside the letterbox.
-            int x0 = vp.x + static_cast<int>(std::floor(b.lo.x * pxPerRef)),
-                y0 = glY + static_cast<int>(std::floor(b.lo.y * pxPerRef));
-            int x1 = vp.x + static_cast<int>(std::ceil(b.hi.x * pxPerRef)),
-                y1 = glY + static_cast<int>(std::ceil(b.hi.y * pxPerRef));
-            x0 = std::max(x0, vp.x), y0 = std::max(y0, glY), x1 = std::min(x1, vp.x + vp.w),
-            y1 = std::min(y1, glY + vp.h);
-            glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-        } else {
-            glScissor(vp.x, glY, vp.w, vp.h);
-        }
+        scissorUi(b, vp, glY, pxPerRef);
         int kind = b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0;
         if (kind != used) glUseProgram(uiProgram_[kind]);
         used = kind;
@@ -842,6 +886,20 @@ void GlRenderer::drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int g
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::scissorUi(const UiBatch& b, const Viewport& vp, int glY, float pxPerRef) {
+    if (!b.clipped) {
+        glScissor(vp.x, glY, vp.w, vp.h);
+        return;
+    }
+    // Reference pixels to the target's pixels, inside the letterbox.
+    int x0 = vp.x + static_cast<int>(std::floor(b.lo.x * pxPerRef)),
+        y0 = glY + static_cast<int>(std::floor(b.lo.y * pxPerRef));
+    int x1 = vp.x + static_cast<int>(std::ceil(b.hi.x * pxPerRef)),
+        y1 = glY + static_cast<int>(std::ceil(b.hi.y * pxPerRef));
+    x0 = std::max(x0, vp.x), y0 = std::max(y0, glY), x1 = std::min(x1, vp.x + vp.w), y1 = std::min(y1, glY + vp.h);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 glm::mat4 GlRenderer::drawShadowMap(const DrawList& list) {
@@ -960,9 +1018,28 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         shadowMat = drawShadowMap(list);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
-    Viewport vp = letterbox(targetWidth, targetHeight);
+    Frame frame = beginFrame(list, static_cast<GLuint>(target), targetWidth, targetHeight);
+    if (list.hasCamera) drawWorld(list, shadowMat, frame);
+    if (frame.scaled) stretchWorld(frame);
+
+    const Viewport& vp = frame.vp;
+    glEnable(GL_BLEND);
+    drawUi(list.ui, vp, frame.glY, text);
+    glScissor(vp.x, frame.glY, vp.w, vp.h);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(0);
+    bound_ = nullptr;
+}
+
+GlRenderer::Frame GlRenderer::beginFrame(const DrawList& list, unsigned target, int targetWidth, int targetHeight) {
+    Frame f;
+    f.target = target;
+    f.vp = letterbox(targetWidth, targetHeight);
+    const Viewport& vp = f.vp;
     // GL counts rows from the bottom.
-    int glY = targetHeight - vp.y - vp.h;
+    f.glY = targetHeight - vp.y - vp.h;
+    int glY = f.glY;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, targetWidth, targetHeight);
     bool bars = vp.x > 0 || glY > 0 || vp.w < targetWidth || vp.h < targetHeight;
@@ -974,17 +1051,17 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         depth = 0;
     }
     // A scaled world goes into its own smaller target, stretched over the letterbox afterwards.
-    int worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.w) * worldScale_)));
-    int worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.h) * worldScale_)));
-    bool scaled = list.hasCamera && worldScale_ < 1.f && worldW < vp.w && ensureWorldTarget(worldW, worldH);
-    if (scaled) {
+    f.worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.w) * worldScale_)));
+    f.worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.h) * worldScale_)));
+    f.scaled = list.hasCamera && worldScale_ < 1.f && f.worldW < vp.w && ensureWorldTarget(f.worldW, f.worldH);
+    if (f.scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
-        glViewport(0, 0, worldW, worldH);
+        glViewport(0, 0, f.worldW, f.worldH);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, worldW, worldH);
+        glScissor(0, 0, f.worldW, f.worldH);
         depth = GL_DEPTH_BUFFER_BIT;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(vp.x, glY, vp.w, vp.h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vp.x, glY, vp.w, vp.h);
@@ -992,89 +1069,86 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
     glClearColor(0.55f, 0.68f, 0.82f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | depth);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return f;
+}
 
-    if (list.hasCamera) {
-        float aspect = kReferenceWidth / kReferenceHeight;
-        // A world near plane no closer than 0.2 m keeps the stacked target rings apart in depth;
-        // what the camera carries (the gun) gets its own pass.
-        float nearClip = std::max(list.nearClip, 0.2f), farClip = std::max(list.farClip, nearClip + 1.f);
-        glm::mat4 proj = glm::perspective(glm::radians(list.fieldOfView), aspect, nearClip, farClip);
-        glm::mat4 viewProj = proj * list.view;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // the view mirrors (see viewFromPose)
-        const Atmosphere& air = list.atmosphere;
-        frameValues_ = {
-            air.sun,        air.sunColor, air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f),
-            air.skyHorizon, list.eye,     air.fogDensity,
-            shadowMat};
-        lights_.assign(list.lights.begin(),
-                       list.lights.begin() + static_cast<long>(std::min(list.lights.size(), kMaxLights)));
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
-        glActiveTexture(GL_TEXTURE0);
-        // What the camera carries comes first, in the front sliver of the depth range, with its
-        // own near plane: always in front of the world, and the world hidden behind it is never
-        // shaded. The map's texels are larger than the gun: no shadow on it.
-        pixelScale_ = proj[1][1] * 0.5f * static_cast<float>(scaled ? worldH : vp.h);
-        if (!list.viewModel.empty()) {
-            glDepthRange(0.0, kViewModelDepth);
-            glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
-            drawMeshes(list.viewModel, near * list.view, false, false);
-        }
-        glDepthRange(kViewModelDepth, 1.0);
-        drawMeshes(list.opaque, viewProj, false, true);
-        if (air.sky) drawSky(list, viewProj);
-
-        // Impact marks: over the surface they sit on, never hiding each other.
-        MeshProgram& unlit = useMesh(kUnlit, 0);
-        glUniform1f(unlit.uDissolve, 1.f);
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.f, -2.f);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(disc_.vao);
-        glVertexAttrib1f(3, 0.f);
-        for (const DecalDraw& d : list.decals) {
-            glm::mat4 mvp = viewProj * d.model;
-            glUniformMatrix4fv(unlit.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-            glUniform4fv(unlit.uColor, 1, glm::value_ptr(d.color));
-            glDrawElements(GL_TRIANGLES, disc_.count, GL_UNSIGNED_INT, nullptr);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glEnable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-
-        drawMeshes(list.transparent, viewProj, true, true);
-
-        glDepthRange(0.0, 1.0);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
+void GlRenderer::drawWorld(const DrawList& list, const glm::mat4& shadowMat, const Frame& frame) {
+    float aspect = kReferenceWidth / kReferenceHeight;
+    // A world near plane no closer than 0.2 m keeps the stacked target rings apart in depth;
+    // what the camera carries (the gun) gets its own pass.
+    float nearClip = std::max(list.nearClip, 0.2f), farClip = std::max(list.farClip, nearClip + 1.f);
+    glm::mat4 proj = glm::perspective(glm::radians(list.fieldOfView), aspect, nearClip, farClip);
+    glm::mat4 viewProj = proj * list.view;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the view mirrors (see viewFromPose)
+    const Atmosphere& air = list.atmosphere;
+    frameValues_ = {air.sun,        air.sunColor, air.sky ? glm::vec3(0.8f, 0.9f, 1.f) : glm::vec3(0.75f, 0.72f, 0.68f),
+                    air.skyHorizon, list.eye,     air.fogDensity,
+                    shadowMat};
+    lights_.assign(list.lights.begin(),
+                   list.lights.begin() + static_cast<long>(std::min(list.lights.size(), kMaxLights)));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, detailTex_);
+    glActiveTexture(GL_TEXTURE0);
+    // What the camera carries comes first, in the front sliver of the depth range, with its
+    // own near plane: always in front of the world, and the world hidden behind it is never
+    // shaded. The map's texels are larger than the gun: no shadow on it.
+    pixelScale_ = proj[1][1] * 0.5f * static_cast<float>(frame.scaled ? frame.worldH : frame.vp.h);
+    if (!list.viewModel.empty()) {
+        glDepthRange(0.0, kViewModelDepth);
+        glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
+        drawMeshes(list.viewModel, near * list.view, false, false);
     }
-    if (scaled) {
-        glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-        glBlitFramebuffer(0, 0, worldW, worldH, vp.x, glY, vp.x + vp.w, glY + vp.h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(vp.x, glY, vp.w, vp.h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, glY, vp.w, vp.h);
-    }
+    glDepthRange(kViewModelDepth, 1.0);
+    drawMeshes(list.opaque, viewProj, false, true);
+    if (air.sky) drawSky(list, viewProj);
+    drawDecals(list.decals, viewProj);
+    drawMeshes(list.transparent, viewProj, true, true);
 
+    glDepthRange(0.0, 1.0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::drawDecals(const std::vector<DecalDraw>& decals, const glm::mat4& viewProj) {
+    // Impact marks: over the surface they sit on, never hiding each other.
+    MeshProgram& unlit = useMesh(kUnlit, 0);
+    glUniform1f(unlit.uDissolve, 1.f);
     glEnable(GL_BLEND);
-    drawUi(list.ui, vp, glY, text);
-    glScissor(vp.x, glY, vp.w, vp.h);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(disc_.vao);
+    glVertexAttrib1f(3, 0.f);
+    for (const DecalDraw& d : decals) {
+        glm::mat4 mvp = viewProj * d.model;
+        glUniformMatrix4fv(unlit.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniform4fv(unlit.uColor, 1, glm::value_ptr(d.color));
+        glDrawElements(GL_TRIANGLES, disc_.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::stretchWorld(const Frame& frame) {
+    const Viewport& vp = frame.vp;
     glDisable(GL_SCISSOR_TEST);
-    glUseProgram(0);
-    bound_ = nullptr;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.target);
+    glBlitFramebuffer(0, 0, frame.worldW, frame.worldH, vp.x, frame.glY, vp.x + vp.w, frame.glY + vp.h,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.target);
+    glViewport(vp.x, frame.glY, vp.w, vp.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, frame.glY, vp.w, vp.h);
 }
 
 }  // namespace rs::client

@@ -92,13 +92,39 @@ private:
     // Opaque draws go near to far (the depth test then spares the shading of what is hidden), the
     // ones that discard last; what lies outside the view is left out.
     void drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4& viewProj, bool blend, bool shadow);
+    // The steps of drawMeshes: long boxes cut into pieces, the pieces in view given their variant,
+    // mesh and place in the order, then one piece drawn.
+    void cutPieces(const std::vector<MeshDraw>& draws, bool blend);
+    bool needsShadow(const MeshDraw& d) const;
+    int variantOf(const MeshDraw& d, bool shadow) const;
+    void choosePieces(const glm::mat4& viewProj, bool blend, bool shadow);
+    void drawPiece(size_t i, const glm::mat4& viewProj);
     // The sun's depth of what casts a shadow near the eye; returns world to shadow-map clip space.
     // The map is drawn again only when a caster or the square it covers has moved.
     glm::mat4 drawShadowMap(const DrawList& list);
     void drawSky(const DrawList& list, const glm::mat4& viewProj);
+    // The steps of draw: the frame's targets cleared and bound, the world, its impact marks, and
+    // the scaled world stretched over the letterbox.
+    struct Frame {
+        Viewport vp;
+        int glY = 0;  // the letterbox's first row, counted from the bottom
+        unsigned target = 0;
+        bool scaled = false;
+        int worldW = 0, worldH = 0;
+    };
+    Frame beginFrame(const DrawList& list, unsigned target, int targetWidth, int targetHeight);
+    void drawWorld(const DrawList& list, const glm::mat4& shadowMat, const Frame& frame);
+    void drawDecals(const std::vector<DecalDraw>& decals, const glm::mat4& viewProj);
+    void stretchWorld(const Frame& frame);
     // The scaled world's own target, made (again) for this size; false when the driver refuses it.
     bool ensureWorldTarget(int width, int height);
     void drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text);
+    // The steps of drawUi: one draw's vertices, a text's lines, then the batches sent to GL, each
+    // under its clip.
+    void addUi(const UiDraw& d, float pxPerRef, TextCache* text, std::vector<glm::vec2>& rim);
+    void addText(const UiDraw& d, float pxPerRef, TextCache& text);
+    void submitUi(const Viewport& vp, int glY, float pxPerRef);
+    static void scissorUi(const UiBatch& b, const Viewport& vp, int glY, float pxPerRef);
     // The batch the next vertices go into: a new one when the texture or the clip changes.
     void batchFor(unsigned texture, size_t vertices);
     void quad(glm::vec2 centre, glm::vec2 size, glm::vec4 color, unsigned texture);

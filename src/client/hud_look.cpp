@@ -52,6 +52,30 @@ void ring(glm::vec2 c, float r0, float r1, float share, glm::vec4 color, std::ve
     }
 }
 
+void starOutline(glm::vec2 c, float outer, float width, glm::vec4 color, std::vector<UiDraw>& out) {
+    constexpr int kCorners = 10;
+    glm::vec2 p[kCorners], n[kCorners];
+    for (int i = 0; i < kCorners; ++i) {
+        float a = kPi * 0.5f + kPi * static_cast<float>(i) / 5.f;
+        p[i] = c + glm::vec2(std::cos(a), std::sin(a)) * (i % 2 == 0 ? outer : outer * kStarInner);
+    }
+    // The corners run anticlockwise, so each edge's inward normal is its direction turned left.
+    for (int i = 0; i < kCorners; ++i) {
+        glm::vec2 d = glm::normalize(p[(i + 1) % kCorners] - p[i]);
+        n[i] = {-d.y, d.x};
+    }
+    // Each edge and its copy moved `width` inwards bound one band; the copies meet at mitred corners.
+    glm::vec2 q[kCorners];
+    for (int i = 0; i < kCorners; ++i) {
+        glm::vec2 a = n[(i + kCorners - 1) % kCorners], b = n[i];
+        q[i] = p[i] + width * (a + b) / std::max(1.f + glm::dot(a, b), 0.05f);
+    }
+    for (int i = 0; i < kCorners; ++i) {
+        int j = (i + 1) % kCorners;
+        out.push_back(poly({p[i], p[j], q[j], q[i]}, color));
+    }
+}
+
 void drawCrosshair(glm::vec2 c, float spread, float kick, std::vector<UiDraw>& out) {
     // The gap closes from 34 to 8 px while aiming; a shot throws it open for a moment.
     float gap = 8.f + 26.f * std::clamp(spread, 0.f, 1.f) + 30.f * std::clamp(kick, 0.f, 1.f);

@@ -17,6 +17,9 @@ void drawFireButton(glm::vec2 centre, float radius, float dial, bool held, std::
 // A bar of `share` (0..1) left of centre `at`, red when low.
 void drawHealthBar(glm::vec2 at, float share, std::vector<UiDraw>& out);
 
+// The rim of a five-pointed star (the shape of UiKind::Star), `width` thick, hollow inside.
+void starOutline(glm::vec2 centre, float outerRadius, float width, glm::vec4 color, std::vector<UiDraw>& out);
+
 UiDraw roundedRect(glm::vec2 centre, glm::vec2 size, float radius, glm::vec4 color);
 // A band between radii r0 and r1, clockwise from twelve o'clock over `share` of the turn.
 void ring(glm::vec2 centre, float r0, float r1, float share, glm::vec4 color, std::vector<UiDraw>& out);

@@ -8,12 +8,11 @@
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/light.h"
+#include "engine/look.h"
 
 namespace rs::client {
 
 namespace {
-
-bool under(const GameObject* g, const char* parent) { return g->parent() && g->parent()->name == parent; }
 
 MeshDraw model(SceneryModel m, const glm::mat4& world, glm::vec4 color = glm::vec4(1.f)) {
     MeshDraw d;
@@ -33,20 +32,20 @@ uint32_t seedOf(const std::string& name) {
 
 void addSceneryDetails(const GameObject* g, DrawList& out) {
     if (g->parent()) return;
-    if (g->name == "Hall") {
+    if (hasLook(g, LookKind::HallDetails)) {
         glm::mat4 world = g->transform.localToWorld();
         out.opaque.push_back(model(SceneryModel::HallDetails, world));
         MeshDraw beams = model(SceneryModel::HallBeams, world);
         beams.castsShadow = false;
         out.opaque.push_back(beams);
-    } else if (g->name == "Field") {
+    } else if (hasLook(g, LookKind::FieldDetails)) {
         out.opaque.push_back(model(SceneryModel::FieldDetails, g->transform.localToWorld()));
     }
 }
 
 bool addSceneryModel(const GameObject* g, const glm::mat4& world, glm::vec4 color, double now, DrawList& out) {
     if (color.a < 0.999f) return false;  // a see-through one keeps its plain look
-    if (under(g, "Hall") && g->name.rfind("Lamp", 0) == 0 && g->getComponent<Light>()) {
+    if (hasLook(g, LookKind::HallLamp) && g->getComponent<Light>()) {
         out.opaque.push_back(model(SceneryModel::Lamp, world));
         // The bulb glows with the lamp's flicker.
         const Light* light = g->getComponent<Light>();
@@ -60,7 +59,7 @@ bool addSceneryModel(const GameObject* g, const glm::mat4& world, glm::vec4 colo
         out.opaque.push_back(bulb);
         return true;
     }
-    if (under(g, "Audiance") && g->name.rfind("Fan", 0) == 0) {
+    if (hasLook(g, LookKind::Fan)) {
         // Facing the lanes; jumping while the crowd cheers, each on its own beat.
         glm::vec3 at(world[3]);
         if (const Animator* anim = g->getComponent<Animator>(); anim && anim->getBool("LetsCheers")) {
@@ -72,7 +71,7 @@ bool addSceneryModel(const GameObject* g, const glm::mat4& world, glm::vec4 colo
         out.opaque.push_back(model(SceneryModel::Figure, m, color));
         return true;
     }
-    if (under(g, "Birds")) {
+    if (hasLook(g, LookKind::Bird)) {
         out.opaque.push_back(model(SceneryModel::BirdBody, world, color));
         float angle = glm::radians(wingAngle(now, seedOf(g->name)));
         for (float side : {1.f, -1.f}) {

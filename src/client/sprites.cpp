@@ -336,13 +336,12 @@ void buttonLook(Pen& p, C face, const std::string& word, bool checked) {
     if (!word.empty()) p.text(word, textX, 0.02f, 2.f * w - 0.3f - 2.f * textX, 0.5f, rgb(1, 1, 1));
 }
 
+// A cannon not owned: a buy face with a padlock on its left; the scene writes the price right of it.
 void lockedButton(Pen& p) {
     float w = p.halfWidth();
-    C face = rgb(0.38f, 0.38f, 0.42f);
-    p.roundRect(-w, -0.5f, w, 0.5f, 0.2f, shade(face, 0.6f));
-    p.roundRect(-w, -0.42f, w, 0.5f, 0.2f, face);
-    Pen icon = p.sub(0.f, 0.02f, std::min(0.8f, 1.6f * w));
-    lock(icon, rgb(0.75f, 0.75f, 0.78f));
+    buttonLook(p, rgb(0.2f, 0.68f, 0.28f), "", false);
+    Pen icon = p.sub(-std::min(1.1f, w * 0.5f), 0.02f, std::min(0.55f, w));
+    lock(icon, rgb(1.f, 0.85f, 0.3f));
 }
 
 void loadingBar(Pen& p, bool frame) {
@@ -425,7 +424,8 @@ void modeCard(Pen& p, C face, const std::function<void(Pen&)>& picture) {
 
 void card(Pen& p, bool locked) {
     float w = p.halfWidth();
-    C frame = locked ? rgb(0.3f, 0.3f, 0.34f) : rgb(0.95f, 0.75f, 0.25f);
+    // The gold rim of the selected cannon is the scene's own frame, drawn behind one card.
+    C frame = locked ? rgb(0.3f, 0.3f, 0.34f) : rgb(0.5f, 0.6f, 0.76f);
     p.roundRect(-w, -0.5f, w, 0.5f, 0.1f, frame);
     p.roundRect(-w + 0.04f, -0.46f, w - 0.04f, 0.46f, 0.08f, locked ? rgb(0.16f, 0.16f, 0.2f) : rgb(0.2f, 0.3f, 0.5f));
     if (locked) {

@@ -112,7 +112,7 @@ std::optional<Content> Content::parse(const std::string& text, std::string& erro
             error = "content value mistyped: " + where + " must be a whole number 1 to 200";
             return std::nullopt;
         }
-        c.magazineSizes[g] = m[guns[g]].get<int>();
+        c.magazineSizes[static_cast<size_t>(g)] = m[guns[g]].get<int>();
     }
     if (!readInts(root, "shop.gunPrices", 3, 1, 100000000, true, c.gunPrices, error)) return std::nullopt;
     if (!readInts(root, "shop.cannonPrices", 19, 1, 100000000, true, c.cannonPrices, error)) return std::nullopt;

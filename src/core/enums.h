@@ -52,8 +52,4 @@ constexpr std::array<std::string_view, 7> enumNames(AdPosition) {
 enum class GunIndex { Revolver = 0, CQ16 = 1, Carbine = 2, Sniper = 3 };
 inline constexpr int kGunCount = 4;
 
-inline constexpr int kCannonLevels = 30;
-inline constexpr int kRangeLevels = 15;
-inline constexpr int kTournamentLevels = 15;
-
 }  // namespace rs

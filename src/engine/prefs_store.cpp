@@ -17,11 +17,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
+#include "engine/set_aside.h"
+#include "engine/sqlite_transient.h"
+#include "engine/own_file.h"
 
 namespace rs {
 namespace fs = std::filesystem;
@@ -58,65 +62,12 @@ bool sameValue(const PrefValue& a, const PrefValue& b) {
     return false;
 }
 
-// Failures that say nothing about the file's content: a good file must never be moved aside for these.
-bool transient(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-        case SQLITE_PERM: return true;
-        default: return false;
-    }
-}
-
 bool exists(const std::string& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
 }
 
 bool isMemoryPath(const std::string& p) { return p == ":memory:" || p.empty(); }
-
-std::string timestamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tmv{};
-    localtime_r(&t, &tmv);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tmv);
-    return buf;
-}
-
-// Moves `file` and its -wal/-shm to one fresh `<file>.<kind>-<stamp>[-n]` name, kept together
-// so the set can still be opened with sqlite3 later.
-bool moveAside(const std::string& file, const char* kind, std::string& aside, std::string& why) {
-    const std::string base = file + "." + kind + "-" + timestamp();
-    aside = base;
-    for (int n = 1; exists(aside) || exists(aside + "-wal") || exists(aside + "-shm"); ++n)
-        aside = base + "-" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        why = ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const std::string side = file + suffix;
-        if (!exists(side)) continue;
-        fs::rename(side, aside + suffix, ec);
-        if (!ec) continue;
-        // A stale WAL left beside the fresh file would be replayed into it.
-        std::error_code rmEc;
-        fs::remove(side, rmEc);
-        if (rmEc) {
-            why = "cannot remove " + side + ": " + rmEc.message();
-            return false;
-        }
-    }
-    return true;
-}
 
 bool headerLooksRight(const std::string& file, std::string& why) {
     std::error_code ec;
@@ -138,7 +89,8 @@ std::string immutableUri(const std::string& file) {
     std::string uri = "file:";
     std::error_code ec;
     fs::path full = fs::absolute(file, ec);
-    for (unsigned char ch : (ec ? fs::path(file) : full).string()) {
+    for (char c : (ec ? fs::path(file) : full).string()) {
+        const auto ch = static_cast<unsigned char>(c);
         if (ch == '%' || ch == '?' || ch == '#' || ch < 0x20 || ch >= 0x7f) {
             char buf[4];
             std::snprintf(buf, sizeof buf, "%%%02X", ch);
@@ -169,6 +121,64 @@ int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::uint32_t bigEndian32(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+}
+
+// The pages the WAL beside a store may hold: every frame of its current generation (the salts of
+// its header), committed or not; never fewer than SQLite reads from it. None when there is no WAL,
+// nothing when it is there but cannot be read.
+std::optional<std::set<std::uint32_t>> walPages(const std::string& wal) {
+    std::set<std::uint32_t> pages;
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return pages;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    unsigned char head[32];
+    if (::pread(fd, head, sizeof head, 0) == sizeof head) {
+        const std::uint32_t magic = bigEndian32(head);
+        const std::uint32_t pageSize = bigEndian32(head + 8);
+        if ((magic | 1u) == 0x377f0683u && pageSize >= 512 && pageSize <= 65536 && std::has_single_bit(pageSize)) {
+            const off_t frame = 24 + static_cast<off_t>(pageSize);
+            for (off_t at = 32; at + frame <= st.st_size; at += frame) {
+                unsigned char fh[24];
+                if (::pread(fd, fh, sizeof fh, at) != sizeof fh || std::memcmp(fh + 8, head + 16, 8) != 0) break;
+                pages.insert(bigEndian32(fh));
+            }
+        }
+    }
+    ::close(fd);
+    return pages;
+}
+
+// SQLite reads the missing part of a page as zeros, and the integrity check does not look inside a
+// long value's overflow pages: a file cut short within its last page passes it, the value's tail
+// turned to NULs. Every page must be whole in the file or in the WAL beside it (a kill during a
+// checkpoint leaves the file short of pages the WAL still holds). Empty when nothing is missing.
+std::string missingPages(sqlite3* db, const std::string& file) {
+    std::string count, size;
+    if (run(db, "PRAGMA page_count", &count) != SQLITE_OK || run(db, "PRAGMA page_size", &size) != SQLITE_OK) return {};
+    const long long pages = std::atoll(count.c_str());
+    const long long pageSize = std::atoll(size.c_str());
+    struct stat st {};
+    if (pageSize <= 0 || ::stat(file.c_str(), &st) != 0) return {};
+    const long long whole = st.st_size / pageSize;
+    if (whole >= pages) return {};
+    const auto inWal = walPages(file + "-wal");
+    if (!inWal) return {};  // a WAL we cannot read may hold them: not enough to call the file damaged
+    for (long long page = whole + 1; page <= pages; ++page)
+        if (!inWal->count(static_cast<std::uint32_t>(page)))
+            return "the file is " + std::to_string(pages * pageSize - st.st_size) + " bytes short of its " +
+                   std::to_string(pages) + " pages";
+    return {};
 }
 
 }  // namespace
@@ -214,7 +224,7 @@ void PrefsStore::open() {
         // Another program's database is kept under a name that says so, not called corrupt.
         const bool foreign = r == Opened::Foreign;
         std::string aside, moveWhy;
-        if (moveAside(path_, foreign ? "foreign" : "corrupt", aside, moveWhy)) {
+        if (setAside(path_, foreign ? "foreign" : "corrupt", aside, moveWhy)) {
             Log::error("prefs: store " + path_ + (foreign ? " belongs to another program (" : " was unreadable (") +
                        why + "); moved it to " + aside + " and started an empty store");
             knowsFile_ = true;
@@ -231,6 +241,7 @@ void PrefsStore::open() {
     if (r == Opened::Unavailable && !isMemoryPath(path_)) {
         // Read-only, full, locked or a folder that is not there: play on what could be read and
         // try the file again when something changes.
+        readWhatCan();
         detach(why);
         return;
     }
@@ -247,21 +258,40 @@ void PrefsStore::openInMemory() {
         Log::error("prefs: even the in-memory store failed (" + why + "); preferences live in memory only");
 }
 
-PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why) {
+void PrefsStore::readWhatCan() {
+    if (knowsFile_) return;  // read already, or there is no file
+    std::string why;
+    openAt(path_, why, true);
     closeDb();
+}
+
+PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why, bool readOnly) {
+    closeDb();
+    // A link or device in the store's place is never written through, nor moved aside.
+    if (!isMemoryPath(file) && !ownFileUsable(file, why)) return Opened::Unavailable;
     // SQLite takes a file shorter than its header for an empty database and writes over it:
     // anything non-empty that does not start with the header is not ours to reuse.
     if (!isMemoryPath(file) && !headerLooksRight(file, why)) return Opened::Bad;
     // A file we may not write is read as immutable: a normal read would leave -wal and -shm files
     // beside it with its read-only mode, and those would refuse writes once the file is writable.
-    const bool writable = isMemoryPath(file) || !exists(file) || ::access(file.c_str(), W_OK) == 0;
-    int rc = writable
-                 ? sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                 : sqlite3_open_v2(immutableUri(file).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const bool writable = !readOnly && (isMemoryPath(file) || !exists(file) || ::access(file.c_str(), W_OK) == 0);
+    if (!writable) {
+        // Read as immutable, the file is seen without its WAL: with commits in it the values would
+        // be stale, and written back over those commits once the file can be written again.
+        const auto wal = walPages(file + "-wal");
+        if (!wal || !wal->empty()) {
+            why = "the file cannot be written, and its -wal holds changes that cannot be read without writing";
+            return Opened::Unavailable;
+        }
+    }
+    int rc = writable ? sqlite3_open_v2(file.c_str(), &db_,
+                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr)
+                      : sqlite3_open_v2(immutableUri(file).c_str(), &db_,
+                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
         closeDb();
-        if (transient(rc) || !exists(file)) return Opened::Unavailable;
+        if (sqliteTransient(rc) || !exists(file)) return Opened::Unavailable;
         return Opened::Bad;
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -273,11 +303,11 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     auto fail = [&](int code, const std::string& what) {
         why = what;
         closeDb();
-        return transient(code) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(code) ? Opened::Unavailable : Opened::Bad;
     };
 
     // A read-only file is still read, so the game plays on what it holds; it is never written.
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
+    const bool unwritable = sqlite3_db_readonly(db_, "main") == 1;
 
     // The full check: a file cut short can pass quick_check with an index that no longer
     // matches its table, and every later write would add to the damage. The store is small.
@@ -285,6 +315,10 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     rc = run(db_, "PRAGMA integrity_check", &check);
     if (rc != SQLITE_OK) return fail(rc, errorOf(db_, rc));
     if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+    if (!isMemoryPath(file)) {
+        const std::string missing = missingPages(db_, file);
+        if (!missing.empty()) return fail(SQLITE_CORRUPT, missing);
+    }
 
     Opened schema = checkSchema(why);
     if (schema != Opened::Ok) {
@@ -292,12 +326,12 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
         return schema;
     }
 
-    if (readOnly) {
+    if (unwritable) {
         Opened loaded = load(why);
         closeDb();
         if (loaded != Opened::Ok) return loaded;
         knowsFile_ = true;
-        why = "the file is read-only";
+        if (!readOnly) why = "the file is read-only";
         return Opened::Unavailable;
     }
 
@@ -328,6 +362,7 @@ PrefsStore::Opened PrefsStore::openAt(const std::string& file, std::string& why)
     // Per-frame commits must not stall on a lock; a busy commit is retried next frame.
     sqlite3_busy_timeout(db_, 0);
     setKeepOnClose(false);
+    knowsFile_ = true;
     return Opened::Ok;
 }
 
@@ -336,7 +371,7 @@ PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
     int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(prefs)", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
-        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(rc) ? Opened::Unavailable : Opened::Bad;
     }
     int columns = 0;
     bool ok = true;
@@ -351,7 +386,7 @@ PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         why = errorOf(db_, rc);
-        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(rc) ? Opened::Unavailable : Opened::Bad;
     }
     if (columns > 0) {
         if (ok && columns == 3) return Opened::Ok;
@@ -364,7 +399,7 @@ PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
     rc = run(db_, "SELECT count(*) FROM sqlite_master", &count);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
-        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(rc) ? Opened::Unavailable : Opened::Bad;
     }
     if (count != "0") {
         why = "unexpected schema: no prefs table";
@@ -373,7 +408,7 @@ PrefsStore::Opened PrefsStore::checkSchema(std::string& why) {
     rc = run(db_, kCreateSql);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
-        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(rc) ? Opened::Unavailable : Opened::Bad;
     }
     return Opened::Ok;
 }
@@ -383,7 +418,7 @@ PrefsStore::Opened PrefsStore::load(std::string& why) {
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
         why = errorOf(db_, rc);
-        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(rc) ? Opened::Unavailable : Opened::Bad;
     }
     std::map<std::string, PrefValue> loaded;
     int skipped = 0;
@@ -423,7 +458,7 @@ PrefsStore::Opened PrefsStore::load(std::string& why) {
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         why = "reading rows: " + errorOf(db_, rc);
-        return transient(rc) ? Opened::Unavailable : Opened::Bad;
+        return sqliteTransient(rc) ? Opened::Unavailable : Opened::Bad;
     }
     if (skipped > 0)
         Log::warning("prefs: skipped " + std::to_string(skipped) + " unreadable row(s) in " + path_ +
@@ -567,11 +602,18 @@ void PrefsStore::commit() {
         }
         if (traceFd_ >= 0) traceCommit();
         std::string why;
-        if (writePending(why)) {
+        const int rc = writePending(why);
+        if (rc == SQLITE_OK) {
             pending_.clear();
             if (failing_ || unsavedSaid_) Log::info("prefs: saving to " + path_ + " again");
             failing_ = false;
             unsavedSaid_ = false;
+            return;
+        }
+        if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
+            // This connection will not write again (it could only read the -shm, say): the next
+            // change opens the file anew.
+            detach(why);
             return;
         }
         // Once per failing streak: this runs every frame.
@@ -633,7 +675,7 @@ bool PrefsStore::reattach() {
 
 void PrefsStore::attached() {
     struct stat st {};
-    if (!isMemoryPath(path_) && ::stat(path_.c_str(), &st) == 0) {
+    if (!isMemoryPath(path_) && ::lstat(path_.c_str(), &st) == 0) {
         fileDev_ = static_cast<std::uint64_t>(st.st_dev);
         fileIno_ = static_cast<std::uint64_t>(st.st_ino);
     }
@@ -642,15 +684,15 @@ void PrefsStore::attached() {
 bool PrefsStore::fileGone() const {
     if (isMemoryPath(path_)) return false;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return true;
+    if (::lstat(path_.c_str(), &st) != 0) return true;  // a link put in its place is not the file
     return static_cast<std::uint64_t>(st.st_dev) != fileDev_ || static_cast<std::uint64_t>(st.st_ino) != fileIno_;
 }
 
-bool PrefsStore::writePending(std::string& why) {
+int PrefsStore::writePending(std::string& why) {
     int rc = sqlite3_step(begin_);
     if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
     sqlite3_reset(begin_);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) return rc;
 
     for (const std::string& key : pending_) {
         auto it = values_.find(key);
@@ -671,7 +713,7 @@ bool PrefsStore::writePending(std::string& why) {
         sqlite3_clear_bindings(upsert_);
         if (rc != SQLITE_DONE) {
             rollback();
-            return false;
+            return rc;
         }
     }
 
@@ -680,9 +722,9 @@ bool PrefsStore::writePending(std::string& why) {
     sqlite3_reset(commit_);
     if (rc != SQLITE_DONE) {
         rollback();
-        return false;
+        return rc;
     }
-    return true;
+    return SQLITE_OK;
 }
 
 void PrefsStore::setCommitTrace(const std::string& file) {

@@ -21,10 +21,11 @@ struct PrefValue {
 
 class PrefsStore {
 public:
-    // ":memory:" keeps everything in memory (tests). A file that cannot be read is moved aside
-    // and replaced by an empty store. A file that cannot be written now (read-only, full disk,
-    // folder gone) leaves the store in memory, with what could be read, until a change finds
-    // the file usable again.
+    // ":memory:" keeps everything in memory (tests). A file that cannot be read (damaged, cut
+    // short, another program's) is moved aside and replaced by an empty store. A file that cannot
+    // be written now (read-only, full disk, a file-size limit, a -wal or -shm in the way, folder
+    // gone) or is no regular file (a link, a device) leaves the store in memory, with what could be
+    // read, until a change finds the file usable again.
     explicit PrefsStore(const std::string& path);
     // Commits what is pending, then closes.
     ~PrefsStore();
@@ -60,12 +61,16 @@ public:
 private:
     enum class Opened { Ok, Bad, Foreign, Unavailable };
     void open();
-    Opened openAt(const std::string& file, std::string& why);
+    // `readOnly` reads the file as it is on disk, WAL aside, and never writes it.
+    Opened openAt(const std::string& file, std::string& why, bool readOnly = false);
+    // The file cannot be opened for writing: the game plays on what it holds, if it can be read.
+    void readWhatCan();
     Opened checkSchema(std::string& why);
     Opened load(std::string& why);
     void openInMemory();
     void put(const std::string& key, PrefValue v);
-    bool writePending(std::string& why);
+    // SQLITE_OK, or the code of the step that failed (the transaction rolled back).
+    int writePending(std::string& why);
     void rollback();
     void setKeepOnClose(bool keep);
     void closeDb();

@@ -8,10 +8,10 @@
 namespace rs {
 
 glm::vec2 RectTransform::screenCenter() const {
-    glm::vec2 c = anchoredPosition;
+    glm::vec2 c = anchor + anchoredPosition;
     for (GameObject* g = gameObject()->parent(); g; g = g->parent())
         if (auto* r = g->getComponent<RectTransform>()) {
-            c += r->anchoredPosition;
+            c += r->anchor + r->anchoredPosition;
             if (!g->parent() || !g->parent()->getComponent<RectTransform>()) break;
         }
     return c;

@@ -13,6 +13,9 @@ namespace rs {
 // Rectangle in reference pixels (1920 x 1080, origin bottom left), relative to the parent's centre.
 class RectTransform : public Behaviour {
 public:
+    // Where anchoredPosition (0, 0) puts the centre, from the parent's centre: the element's own
+    // place, so that moving it by anchoredPosition and back to (0, 0) returns it there.
+    glm::vec2 anchor{0.f};
     glm::vec2 anchoredPosition{0.f};
     glm::vec2 size{100.f, 100.f};
     // Centre on the reference screen, through the parents' rectangles.
@@ -39,6 +42,8 @@ public:
     Color color;
     float fillAmount = 1.f;
     bool filled = false;  // drawn as a fill (bars, dials)
+    // Catches presses: a panel's background keeps them from the buttons it covers.
+    bool raycastTarget = false;
 };
 
 class RawImage : public Behaviour {

@@ -10,32 +10,56 @@ namespace rs {
 
 namespace {
 bool live(const GameObject* g) { return !g->isPendingDestroy() && g->activeInHierarchy(); }
+
+// A press on g ends at g: a control, interactable or not, or an image that catches presses.
+bool catches(const GameObject* g) {
+    if (auto* b = g->getComponent<Button>(); b && b->enabled()) return true;
+    if (auto* s = g->getComponent<Slider>(); s && s->enabled()) return true;
+    if (auto* s = g->getComponent<Scrollbar>(); s && s->enabled()) return true;
+    auto* img = g->getComponent<Image>();
+    return img && img->enabled() && img->raycastTarget;
+}
+
+bool under(const GameObject* g, glm::vec2 p) {
+    auto* rt = g->getComponent<RectTransform>();
+    return live(g) && rt && rt->contains(p) && ScrollRect::visibleAt(g, p);
+}
+
+// A list the wheel can move, with its viewport under p.
+ScrollRect* scrollableAt(const GameObject* g, glm::vec2 p) {
+    auto* sr = g->getComponent<ScrollRect>();
+    if (sr && sr->enabled() && sr->content && sr->scrollbar && sr->scrollbar->interactable && under(g, p)) return sr;
+    return nullptr;
+}
+
+// The topmost object under p that a press ends at (later objects are drawn over earlier ones).
+GameObject* catcherAt(SceneManager& scenes, glm::vec2 p) {
+    const auto& objs = scenes.active().objects();
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+        if (GameObject* g = it->get(); catches(g) && under(g, p)) return g;
+    return nullptr;
+}
 }  // namespace
 
 UiPointer::Target UiPointer::targetAt(SceneManager& scenes, glm::vec2 p) {
-    const auto& objs = scenes.active().objects();
-    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
-        GameObject* g = it->get();
-        if (!live(g)) continue;
-        auto* rt = g->getComponent<RectTransform>();
-        if (!rt || !rt->contains(p) || !ScrollRect::visibleAt(g, p)) continue;
-        if (auto* b = g->getComponent<Button>(); b && b->interactable && b->enabled()) return {.button = b};
-        if (auto* s = g->getComponent<Slider>(); s && s->interactable && s->enabled()) return {.slider = s};
-        if (auto* s = g->getComponent<Scrollbar>(); s && s->interactable && s->enabled()) return {.scrollbar = s};
-    }
-    return {};
+    GameObject* g = catcherAt(scenes, p);
+    if (!g) return {};
+    if (auto* b = g->getComponent<Button>(); b && b->interactable && b->enabled()) return {.button = b};
+    if (auto* s = g->getComponent<Slider>(); s && s->interactable && s->enabled()) return {.slider = s};
+    if (auto* s = g->getComponent<Scrollbar>(); s && s->interactable && s->enabled()) return {.scrollbar = s};
+    return {};  // a locked control or a panel: the press stops there
 }
 
 ScrollRect* UiPointer::listAt(SceneManager& scenes, glm::vec2 p) {
     const auto& objs = scenes.active().objects();
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         GameObject* g = it->get();
-        if (!live(g)) continue;
-        auto* sr = g->getComponent<ScrollRect>();
-        auto* rt = g->getComponent<RectTransform>();
-        if (sr && sr->enabled() && rt && sr->content && sr->scrollbar && sr->scrollbar->interactable &&
-            rt->contains(p) && ScrollRect::visibleAt(g, p))
-            return sr;
+        if (ScrollRect* sr = scrollableAt(g, p)) return sr;
+        if (!catches(g) || !under(g, p)) continue;
+        // Whatever takes the press keeps the wheel too, unless it lies in a list (a level button).
+        for (GameObject* up = g->parent(); up; up = up->parent())
+            if (ScrollRect* sr = scrollableAt(up, p)) return sr;
+        return nullptr;
     }
     return nullptr;
 }

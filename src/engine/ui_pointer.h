@@ -1,6 +1,7 @@
-// Frame step 3's UI half: the primary pointer's down, up and click reach the topmost active,
-// interactable button under it; a press on a slider or scroll bar drags its value while held;
-// the mouse wheel scrolls the list under the pointer.
+// Frame step 3's UI half: the primary pointer's down, up and click reach the topmost element
+// under it that catches presses (a control, or a panel whose image is a raycast target); a press
+// on a slider or scroll bar drags its value while held; the mouse wheel scrolls the list under the
+// pointer. A panel, or a control that is not interactable, keeps the press from what it covers.
 #pragma once
 #include "engine/ref.h"
 #include "engine/ui.h"
@@ -17,8 +18,9 @@ public:
 
     void dispatch(SceneManager& scenes);
 
-    // What a press at p takes: the topmost active object with an interactable button, slider or
-    // scroll bar (later objects are drawn over earlier ones); at most one field is set.
+    // What a press at p takes: the button, slider or scroll bar of the topmost active object that
+    // catches presses (later objects are drawn over earlier ones), if it is interactable; at most
+    // one field is set, none when a panel or a locked control is on top.
     struct Target {
         Button* button = nullptr;
         Slider* slider = nullptr;
@@ -27,7 +29,8 @@ public:
     static Target targetAt(SceneManager& scenes, glm::vec2 p);
     // The button a pointer at p would press.
     static Button* topmostAt(SceneManager& scenes, glm::vec2 p) { return targetAt(scenes, p).button; }
-    // The innermost scrolling list under p with an interactable scroll bar.
+    // The innermost scrolling list under p with an interactable scroll bar, unless something that
+    // catches presses covers it there.
     static ScrollRect* listAt(SceneManager& scenes, glm::vec2 p);
 
 private:

@@ -1,13 +1,14 @@
 // The bot: plays range and tournament levels as a good shot would and tells what happens.
 #include <ostream>
 
+#include "cannon/cannon_level_controller.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "core/scene_names.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
 #include "headless/cannon_bot.h"
 #include "headless/runner.h"
-#include "cannon/touch_screen_test.h"
 #include "kit/weapon_selector.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
@@ -28,13 +29,13 @@ bool panelShown(Engine& e, const char* name) {
 }
 
 // Starts a level as the menu does: the level keys, then the scene.
-LevelOutcome playLevel(Runner& runner, int mode, int level, std::ostream& out) {
+LevelOutcome playLevel(Runner& runner, GameModes mode, int level, std::ostream& out) {
     Engine& e = runner.engine();
-    const char* scene = mode == 1 ? scenes::IndoorShooting : scenes::OutdoorShooting;
-    e.prefs().setInt(mode == 1 ? keys::Level1 : keys::Level2, level);
-    e.prefs().setInt(keys::OpenSceneNumber, mode);
+    const PlayMode& play = playMode(mode);
+    e.prefs().setInt(play.levelKey, level);
+    e.prefs().setInt(keys::OpenSceneNumber, static_cast<int>(mode));
     e.prefs().setInt(keys::playerScore, 0);
-    e.scenes().loadScene(scene);
+    e.scenes().loadScene(play.scene);
     runner.frames(2);
     LevelOutcome result;
     double started = Time::time();
@@ -52,17 +53,17 @@ LevelOutcome playLevel(Runner& runner, int mode, int level, std::ostream& out) {
     }
     result.score = e.prefs().getInt(keys::playerScore);
     result.seconds = Time::time() - started;
-    out << (mode == 1 ? "range" : "tournament") << " level " << level << ": " << (result.won ? "won" : "lost")
-        << " with " << result.score << " points after " << static_cast<int>(result.seconds) << " s; coins "
-        << e.prefs().getInt(keys::Score) << "\n";
+    out << (mode == GameModes::IndoorShooting ? "range" : "tournament") << " level " << level << ": "
+        << (result.won ? "won" : "lost") << " with " << result.score << " points after "
+        << static_cast<int>(result.seconds) << " s; coins " << e.prefs().getInt(keys::Score) << "\n";
     return result;
 }
 
-void leaveForMenu(Runner& runner, int mode) {
+void leaveForMenu(Runner& runner, GameModes mode) {
     Engine& e = runner.engine();
-    if (mode == 1 && GameMangerIndoor::Instance)
+    if (mode == GameModes::IndoorShooting && GameMangerIndoor::Instance)
         GameMangerIndoor::Instance->NextLevelMainMenu();
-    else if (mode == 2 && GameManagerOutdoor::Instance)
+    else if (mode == GameModes::TournamentShooting && GameManagerOutdoor::Instance)
         GameManagerOutdoor::Instance->NextLevelMainMenu();
     for (int i = 0; i < 10 * 60 && e.scenes().active().name() != scenes::MainMenu; ++i) runner.frames(1);
 }
@@ -70,7 +71,8 @@ void leaveForMenu(Runner& runner, int mode) {
 // Both stands of a cannon level, then the way back to the menu; a careful aim (no noise).
 bool playCannonLevel(Runner& runner, int level, std::ostream& out) {
     Engine& e = runner.engine();
-    e.prefs().setInt(keys::LevelUnlock, std::max(level, e.prefs().getInt(keys::LevelUnlock)));
+    const char* unlockKey = playMode(GameModes::Cannon).unlockKey;
+    e.prefs().setInt(unlockKey, std::max(level, e.prefs().getInt(unlockKey)));
     std::mt19937 rng(static_cast<uint32_t>(level));
     StandOutcome first = playCannonStand(runner, level, 0, {}, rng);
     out << "cannon level " << level << " first stand: " << (first.won ? "won" : "lost") << " with " << first.knocked
@@ -97,8 +99,8 @@ int runBot(Runner& runner, std::ostream& out, int rangeLevels, int tournamentLev
     Engine& e = runner.engine();
     for (int i = 0; i < 10 * 60 && e.scenes().active().name() == scenes::Loading; ++i) runner.frames(1);
     int won = 0;
-    for (int mode = 1; mode <= 2; ++mode)
-        for (int level = 1; level <= (mode == 1 ? rangeLevels : tournamentLevels); ++level) {
+    for (GameModes mode : {GameModes::IndoorShooting, GameModes::TournamentShooting})
+        for (int level = 1; level <= (mode == GameModes::IndoorShooting ? rangeLevels : tournamentLevels); ++level) {
             LevelOutcome r = playLevel(runner, mode, level, out);
             if (r.won) {
                 ++won;

@@ -24,11 +24,11 @@ Camera* mainCamera(SceneManager& scenes) {
 }
 }  // namespace
 
-std::optional<glm::vec2> screenPointOfNearest(SceneManager& scenes, const std::string& what) {
+GameObject* nearestInPlay(SceneManager& scenes, const std::string& what) {
     Camera* cam = mainCamera(scenes);
-    if (!cam) return std::nullopt;
+    if (!cam) return nullptr;
     glm::vec3 eye = cam->gameObject()->transform.position();
-    const GameObject* best = nullptr;
+    GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (auto& o : scenes.active().objects()) {
         if (o->tag != what || !inPlay(*o)) continue;
@@ -39,9 +39,15 @@ std::optional<glm::vec2> screenPointOfNearest(SceneManager& scenes, const std::s
         }
     }
     if (!best) {
-        const GameObject* named = scenes.active().find(what);
+        GameObject* named = scenes.active().find(what);
         if (named && inPlay(*named)) best = named;
     }
+    return best;
+}
+
+std::optional<glm::vec2> screenPointOfNearest(SceneManager& scenes, const std::string& what) {
+    Camera* cam = mainCamera(scenes);
+    const GameObject* best = cam ? nearestInPlay(scenes, what) : nullptr;
     if (!best) return std::nullopt;
     glm::vec3 p = cam->worldToScreenPoint(best->transform.position());
     if (p.z <= 0.f || p.x < 0.f || p.y < 0.f || p.x >= Screen::width || p.y >= Screen::height) return std::nullopt;

@@ -1,10 +1,10 @@
 #include "headless/cannon_bot.h"
 
+#include "cannon/cannon_level_controller.h"
 #include "cannon/knock_counter.h"
 #include "cannon/tags.h"
-#include "cannon/touch_screen_test.h"
 #include "core/keys.h"
-#include "core/scene_names.h"
+#include "core/play_mode.h"
 #include "engine/effects.h"
 #include "engine/game_object.h"
 #include "headless/runner.h"
@@ -17,9 +17,10 @@ bool shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
 
 StandOutcome playCannonStand(Runner& runner, int level, int stage, const CannonBotPolicy& policy, std::mt19937& rng) {
     Engine& e = runner.engine();
-    e.prefs().setInt(keys::Level, level);
-    e.prefs().setInt(keys::OpenSceneNumber, 0);
-    e.scenes().loadScene(scenes::CanonShooting);
+    const PlayMode& cannon = playMode(GameModes::Cannon);
+    e.prefs().setInt(cannon.levelKey, level);
+    e.prefs().setInt(keys::OpenSceneNumber, static_cast<int>(cannon.mode));
+    e.scenes().loadScene(cannon.scene);
     runner.frames(2);
     if (stage == 1) {
         if (!TouchScreenTest::Instance) return {};

@@ -10,6 +10,7 @@
 #include "ads/services.h"
 #include "core/first_run.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
 #include "engine/bindings.h"
@@ -145,19 +146,14 @@ void Runner::restart() {
 
 bool Runner::openStartScene() {
     const std::string& start = options_.start.empty() ? std::string(scenes::Loading) : options_.start;
-    if (options_.level > 0 && (start == scenes::IndoorShooting || start == scenes::OutdoorShooting)) {
+    const PlayMode* mode = options_.level > 0 ? playModeOfScene(start) : nullptr;
+    if (mode) {
         // As the menu would hand the level over, after its first-start settings (else a new
         // store plays at volume 0).
         applyFirstRunSettings();
-        bool range = start == scenes::IndoorShooting;
-        engine_->prefs().setInt(range ? keys::Level1 : keys::Level2, options_.level);
-        engine_->prefs().setInt(keys::OpenSceneNumber, range ? 1 : 2);
-        engine_->prefs().setInt(keys::playerScore, 0);
-    }
-    if (options_.level > 0 && start == scenes::CanonShooting) {
-        applyFirstRunSettings();
-        engine_->prefs().setInt(keys::Level, options_.level);
-        engine_->prefs().setInt(keys::OpenSceneNumber, 0);
+        engine_->prefs().setInt(mode->levelKey, options_.level);
+        engine_->prefs().setInt(keys::OpenSceneNumber, static_cast<int>(mode->mode));
+        if (mode->shooting) engine_->prefs().setInt(keys::playerScore, 0);
     }
     return bootGame(*engine_, start);
 }
@@ -208,7 +204,8 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
 void Runner::finish() {
     if (!options_.dump.empty() && engine_) writeStateDocument(*engine_, options_.dump);
     if (engine_) engine_->shutdown();
-    services::flushAnalytics();
+    // A last try for events still waiting for the table; it says what is lost.
+    services::closeAnalyticsStore();
 }
 
 int Runner::run() {

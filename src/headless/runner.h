@@ -82,11 +82,31 @@ public:
     static const std::vector<Command>& commands();
     static const Command* findCommand(const std::string& name);
 
-private:
+    // What `expect` and `until` may test (conditions.cpp), one row each like the commands.
     enum class Verdict { Holds, Fails, Malformed };
+    struct ConditionArgs;
+    struct Condition {
+        const char* name;
+        size_t minArgs, maxArgs;  // words after the condition's name; kText: a text to the end of the line
+        Verdict (Runner::*test)(const ConditionArgs&, std::string& why);
+    };
+    static const std::vector<Condition>& conditions();
+    static const Condition* findCondition(const std::string& name);
+
+private:
     // -1 to go on, else the exit code.
     int execute(const ScriptLine& line);
     Verdict condition(const ScriptLine& line, size_t from, std::string& why);
+    Verdict condPref(const ConditionArgs& c, std::string& why);
+    Verdict condEvent(const ConditionArgs& c, std::string& why);
+    Verdict condEvents(const ConditionArgs& c, std::string& why);
+    Verdict condFieldOrWorld(const ConditionArgs& c, std::string& why);
+    Verdict condLog(const ConditionArgs& c, std::string& why);
+    Verdict condScene(const ConditionArgs& c, std::string& why);
+    Verdict condTimescale(const ConditionArgs& c, std::string& why);
+    Verdict condActive(const ConditionArgs& c, std::string& why);
+    Verdict condText(const ConditionArgs& c, std::string& why);
+    Verdict condInteractable(const ConditionArgs& c, std::string& why);
     int cmdAdvance(const ScriptLine& line);
     int cmdUntil(const ScriptLine& line);
     int cmdExpect(const ScriptLine& line);

@@ -1,6 +1,7 @@
 #include "headless/state_dump.h"
 
 #include <fstream>
+#include <set>
 
 #include "ads/analytics_record.h"
 #include "ads/services.h"
@@ -9,8 +10,13 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "headless/cannon_aim.h"
+#include "headless/pressables.h"
+#include "shooting/raycastfire.h"
+#include "engine/camera.h"
 
 namespace rs {
 
@@ -33,6 +39,56 @@ void collectTexts(Scene& scene, nlohmann::json& out) {
             if (auto* t = o->getComponent<Text>(); t && t->enabled()) out[o->path()] = t->text;
 }
 
+nlohmann::json point(glm::vec2 p) { return {p.x, p.y}; }
+
+// Where a press would land to reach each element: its centre, and for a slider or scroll bar the
+// two ends of its track.
+nlohmann::json pressableJson(SceneManager& sm) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const Pressable& p : pressables(sm)) {
+        nlohmann::json e = {{"at", point(p.obj->getComponent<RectTransform>()->screenCenter())}};
+        if (p.slider || p.bar) {
+            Track t = p.slider ? p.slider->track() : p.bar->track();
+            e["from"] = point(t.at(0.f));
+            e["to"] = point(t.at(1.f));
+        }
+        out[p.obj->path()] = e;
+    }
+    return out;
+}
+
+// For each tag of a collider still in play, where the nearest such object appears on the screen.
+nlohmann::json tagsOnScreen(SceneManager& sm) {
+    std::set<std::string> tags;
+    for (auto& o : sm.active().objects())
+        if (!o->tag.empty() && o->tag != "Untagged" && o->getComponent<Collider>()) tags.insert(o->tag);
+    nlohmann::json out = nlohmann::json::object();
+    for (const std::string& tag : tags)
+        if (auto at = screenPointOfNearest(sm, tag)) out[tag] = point(*at);
+    return out;
+}
+
+// What the gun's ray hits now and where that appears on the screen (shooting scenes).
+nlohmann::json aimJson(SceneManager& sm) {
+    raycastfire* gun = raycastfire::instance.get();
+    GameObject* camera = sm.active().find("MainCamera");
+    Camera* cam = camera ? camera->getComponent<Camera>() : nullptr;
+    if (!gun || !cam) return nullptr;
+    RaycastHit hit;
+    if (!Engine::current().physics().raycast(gun->transform().position(), gun->transform().forward(), gun->range,
+                                             gun->mask, hit))
+        return nullptr;
+    glm::vec3 p = cam->worldToScreenPoint(hit.point);
+    return {{"tag", hit.collider->gameObject()->tag}, {"at", {p.x, p.y}}};
+}
+
+// The full-screen ad over the game, if one covers it now.
+nlohmann::json fullScreenAdJson() {
+    auto ad = services::fullScreenAd();
+    if (!ad) return nullptr;
+    return {{"network", ad->network}, {"format", ad->format}, {"secondsLeft", ad->secondsLeft}};
+}
+
 nlohmann::json servicesJson(SceneManager& sm) {
     nlohmann::json ads = ClassDB::fieldsJson(sm, "AdsManager");
     nlohmann::json fb = ClassDB::fieldsJson(sm, "FirebaseManager");
@@ -52,6 +108,10 @@ nlohmann::json stateDocument(Engine& engine) {
             {"timeScale", Time::timeScale()},
             {"frames", Time::frameCount()},
             {"texts", texts},
+            {"pressable", pressableJson(engine.scenes())},
+            {"tagsOnScreen", tagsOnScreen(engine.scenes())},
+            {"aim", aimJson(engine.scenes())},
+            {"fullScreenAd", fullScreenAdJson()},
             {"services", servicesJson(engine.scenes())}};
 }
 

@@ -8,6 +8,7 @@
 
 #include "ads/services.h"
 #include "cannon/tags.h"
+#include "core/play_mode.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
@@ -15,6 +16,7 @@
 #include "engine/ui.h"
 #include "engine/ui_pointer.h"
 #include "headless/cannon_bot.h"
+#include "headless/pressables.h"
 #include "headless/runner.h"
 
 namespace rs {
@@ -23,15 +25,6 @@ namespace {
 
 constexpr glm::vec2 kScreen{1920.f, 1080.f};
 constexpr long kStuckFrames = 60 * 60;
-
-// A button, slider or scroll bar a press on the screen reaches now, and where.
-struct Pressable {
-    GameObject* obj = nullptr;
-    Button* button = nullptr;
-    Slider* slider = nullptr;
-    Scrollbar* bar = nullptr;
-    double weight = 1;
-};
 
 bool live(const GameObject* g) { return !g->isPendingDestroy() && g->activeInHierarchy(); }
 
@@ -47,32 +40,6 @@ double weightOf(const GameObject& g) {
     // The rewarded offers.
     if (n.starts_with("Free") || n.starts_with("Get2x") || n == "SkipLevel" || n == "Watch") return 2;
     return 1;
-}
-
-// Everything on screen a press would take: each element whose centre hits it topmost, so a
-// button covered by another is left out, as it is for a player.
-std::vector<Pressable> pressables(SceneManager& sm) {
-    std::vector<Pressable> out;
-    for (const auto& o : sm.active().objects()) {
-        GameObject* g = o.get();
-        if (!live(g)) continue;
-        auto* rt = g->getComponent<RectTransform>();
-        if (!rt) continue;
-        Pressable p{.obj = g};
-        if (auto* b = g->getComponent<Button>(); b && b->interactable && b->enabled())
-            p.button = b;
-        else if (auto* s = g->getComponent<Slider>(); s && s->interactable && s->enabled())
-            p.slider = s;
-        else if (auto* s = g->getComponent<Scrollbar>(); s && s->interactable && s->enabled())
-            p.bar = s;
-        else
-            continue;
-        UiPointer::Target t = UiPointer::targetAt(sm, rt->screenCenter());
-        if (t.button != p.button || t.slider != p.slider || t.scrollbar != p.bar) continue;
-        p.weight = weightOf(*g);
-        out.push_back(p);
-    }
-    return out;
 }
 
 class Walk {
@@ -149,8 +116,9 @@ private:
     bool step(const std::string& scene) {
         SceneManager& sm = runner_.engine().scenes();
         std::vector<Pressable> all = pressables(sm);
-        bool shooting = scene == scenes::IndoorShooting || scene == scenes::OutdoorShooting;
-        bool cannon = scene == scenes::CanonShooting;
+        const PlayMode* level = playModeOfScene(scene);
+        bool shooting = level && level->shooting;
+        bool cannon = level && !level->shooting;
         enum Action { Press, Shoot, Hold, Fire, PlayStand, Wait, Back, Away, Tap, Restart, kActions };
         double w[kActions] = {};
         // In a level the walk mostly plays; pause, home and the panels still come up often enough.
@@ -187,7 +155,7 @@ private:
 
     const Pressable& pick(const std::vector<Pressable>& all) {
         std::vector<double> weights;
-        for (const auto& p : all) weights.push_back(p.weight);
+        for (const auto& p : all) weights.push_back(weightOf(*p.obj));
         return all[static_cast<size_t>(std::discrete_distribution<int>(weights.begin(), weights.end())(rng_))];
     }
 

@@ -1,6 +1,7 @@
 #include "kit/gun.h"
 
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -15,9 +16,9 @@ void Gun::start() {
     // Kit start-up with the configured rounds, then the level's rounds.
     clipSize = rounds;
     currentammo = rounds;
-    int mode = Prefs::getInt(keys::OpenSceneNumber);
-    int level = mode == 1 ? Prefs::getInt(keys::Level1) : mode == 2 ? Prefs::getInt(keys::Level2) : 0;
-    currentammo = roundsForLevel(kind_, mode, level, rounds);
+    const PlayMode& mode = currentMode();
+    int level = mode.shooting ? Prefs::getInt(mode.levelKey) : 0;
+    currentammo = roundsForLevel(kind_, mode.mode, level, rounds);
     if (auto* src = gameObject()->getComponent<AudioSource>()) src->volume = Prefs::getFloat(keys::Sound);
     mirrorAmmo();
 }

@@ -6,6 +6,7 @@
 #include "core/content.h"
 #include "core/first_run.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "core/scene_names.h"
 #include "engine/application.h"
 #include "engine/engine.h"
@@ -34,20 +35,21 @@ void show(const Ref<GameObject>& obj, bool on) {
     if (obj) obj->setActive(on);
 }
 
+// The menu's names of the modes it offers.
 struct ModeRow {
     const char* name;
     GameModes mode;
-    const char* unlockKey;
 };
 constexpr ModeRow kModes[] = {
-    {"CannonMode", GameModes::Cannon, keys::LevelUnlock},
-    {"IndoorMode", GameModes::IndoorShooting, keys::LevelUnlock1},
-    {"TournamentMode", GameModes::TournamentShooting, keys::LevelUnlock2},
+    {"CannonMode", GameModes::Cannon},
+    {"IndoorMode", GameModes::IndoorShooting},
+    {"TournamentMode", GameModes::TournamentShooting},
 };
 
-const char* unlockKeyOf(GameModes mode) {
+// The mode's row, none for a mode the menu does not offer.
+const PlayMode* offered(GameModes mode) {
     for (const auto& row : kModes)
-        if (row.mode == mode) return row.unlockKey;
+        if (row.mode == mode) return &playMode(mode);
     return nullptr;
 }
 
@@ -75,8 +77,8 @@ void MenuManager::start() {
     SceneJumpCheck(sceneNumber);
     // 7. First-run settings and the first two clamps.
     applyFirstRunSettings();
-    clampUnlockCount(keys::LevelUnlock, kCannonLevels);
-    clampUnlockCount(keys::LevelUnlock1, kRangeLevels);
+    for (GameModes m : {GameModes::Cannon, GameModes::IndoorShooting})
+        clampUnlockCount(playMode(m).unlockKey, playMode(m).levels);
     // 8. Cannon shop.
     int cannon = storedCannon();
     if (canonImage && cannon < static_cast<int>(CanonImages.size()))
@@ -89,7 +91,7 @@ void MenuManager::start() {
     // 10. First run of the shooting modes and the last clamp.
     applyRangeFirstRun();
     applyTournamentFirstRun();
-    clampUnlockCount(keys::LevelUnlock2, kTournamentLevels);
+    clampUnlockCount(playMode(GameModes::TournamentShooting).unlockKey, playMode(GameModes::TournamentShooting).levels);
 }
 
 void MenuManager::update() {
@@ -117,18 +119,24 @@ void MenuManager::showBalances() {
 
 void MenuManager::SceneJumpCheck(int sceneNr) {
     show(ModeSelectionPanel, false);
+    // The level selection takes the screen, as it does from the mode selection: the menu panel
+    // goes, or it would show through the page with its buttons looking live.
+    auto openLevelSelection = [this] {
+        show(MenuPanel, false);
+        show(LevelSelectionPanel, true);
+    };
     switch (sceneNr) {
         case 1:
-            show(LevelSelectionPanel, true);
+            openLevelSelection();
             SelectGameMode("CannonMode");
             break;
         case 2:
-            show(LevelSelectionPanel, true);
+            openLevelSelection();
             BuyNewGunAlertShow();
             SelectGameMode("IndoorMode");
             break;
         case 3:
-            show(LevelSelectionPanel, true);
+            openLevelSelection();
             BuyNewGunAlertShow();
             SelectGameMode("TournamentMode");
             break;
@@ -161,18 +169,19 @@ void MenuManager::SelectGameMode(const std::string& GameMode) {
         if (GameObject* list = ShootingRangeScrollBar->gameObject()->parent()) list->setActive(!cannon);
 
     // Open the shown list near the highest unlocked level; an unusual count leaves it be.
-    int u = Prefs::getInt(row->unlockKey);
+    const PlayMode& mode = playMode(row->mode);
+    int u = Prefs::getInt(mode.unlockKey);
     if (cannon && CannonScrollBar) {
         if (u <= 10)
             CannonScrollBar->setValue(0.f);
         else if (u <= 20)
             CannonScrollBar->setValue(0.5f);
-        else if (u <= kCannonLevels)
+        else if (u <= mode.levels)
             CannonScrollBar->setValue(1.f);
     } else if (!cannon && ShootingRangeScrollBar) {
         if (u <= 10)
             ShootingRangeScrollBar->setValue(0.f);
-        else if (u <= kRangeLevels)
+        else if (u <= mode.levels)
             ShootingRangeScrollBar->setValue(1.f);
     }
 }
@@ -183,8 +192,9 @@ void MenuManager::OpenLevelSelection() {
 }
 
 void MenuManager::CheckLevelStatus() {
-    const char* unlockKey = unlockKeyOf(CurrentGameMode);
-    if (!unlockKey) return;
+    const PlayMode* mode = offered(CurrentGameMode);
+    if (!mode) return;
+    const char* unlockKey = mode->unlockKey;
     auto& buttons = CurrentGameMode == GameModes::Cannon ? LevelButtons : LevelShootingButtons;
     // Level 1 is always playable: its button is never changed.
     for (size_t i = 1; i < buttons.size(); ++i)
@@ -192,31 +202,15 @@ void MenuManager::CheckLevelStatus() {
 }
 
 void MenuManager::PlayLevel(int levelNumber) {
-    const char* eventMode = nullptr;
-    const char* levelKey = nullptr;
-    const char* scene = nullptr;
-    switch (CurrentGameMode) {
-        case GameModes::Cannon:
-            Prefs::setInt(keys::Level, levelNumber);
-            Prefs::setInt(keys::OpenSceneNumber, 0);
-            eventMode = "Canon_Shooting", levelKey = keys::Level, scene = scenes::CanonShooting;
-            break;
-        case GameModes::IndoorShooting:
-            Prefs::setInt(keys::playerScore, 0);
-            Prefs::setInt(keys::Level1, levelNumber);
-            Prefs::setInt(keys::OpenSceneNumber, 1);
-            eventMode = "Shooting_Range", levelKey = keys::Level1, scene = scenes::IndoorShooting;
-            break;
-        case GameModes::TournamentShooting:
-            Prefs::setInt(keys::Level2, levelNumber);
-            Prefs::setInt(keys::OpenSceneNumber, 2);
-            eventMode = "Shooting_Tournament", levelKey = keys::Level2, scene = scenes::OutdoorShooting;
-            break;
-        default: return;
-    }
+    const PlayMode* mode = offered(CurrentGameMode);
+    if (!mode) return;
+    // Only the range starts its score afresh here; the tournament's controller does it.
+    if (CurrentGameMode == GameModes::IndoorShooting) Prefs::setInt(keys::playerScore, 0);
+    Prefs::setInt(mode->levelKey, levelNumber);
+    Prefs::setInt(keys::OpenSceneNumber, static_cast<int>(mode->mode));
     if (FirebaseManager::Instance)
-        FirebaseManager::Instance->LogCustomEvent(eventMode, "Level_Start", Prefs::getInt(levelKey));
-    Play(scene);
+        FirebaseManager::Instance->LogCustomEvent(mode->eventMode, "Level_Start", Prefs::getInt(mode->levelKey));
+    Play(mode->scene);
 }
 
 void MenuManager::Play(const std::string& sceneName) {

@@ -14,8 +14,8 @@ struct SliderSetting {
     const char* key;
     float fallback;  // a key never written
 };
-// By slider index. The volumes read 0 until the menu's first start; the sensitivity its middle.
-constexpr std::array<SliderSetting, 3> kSettings{{{keys::Music, 0.f}, {keys::Sound, 0.f}, {keys::Senstivity, 0.5f}}};
+// By slider index. Until the menu's first start each reads 0, as every absent float.
+constexpr std::array<SliderSetting, 3> kSettings{{{keys::Music, 0.f}, {keys::Sound, 0.f}, {keys::Senstivity, 0.f}}};
 }  // namespace
 
 void SoundSetting::onEnable() { showStored(); }

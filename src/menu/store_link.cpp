@@ -5,7 +5,8 @@ namespace rs {
 std::string percentEncode(const std::string& value) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char ch : value) {
+    for (char c : value) {
+        const auto ch = static_cast<unsigned char>(c);
         if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '-' ||
             ch == '_' || ch == '.' || ch == '~') {
             out += static_cast<char>(ch);

@@ -1,5 +1,6 @@
 #include "platform/ad_network_client.h"
 
+#include "engine/application.h"
 #include "platform/service_clock.h"
 #include "platform/service_world.h"
 
@@ -15,6 +16,8 @@ struct Cover {
 std::mutex g_coverMutex;
 std::optional<Cover> g_cover;
 uint64_t g_coverToken = 0;
+// Where a tap on a test ad leads.
+constexpr const char* kTestAdPage = "https://example.com/test-ad";
 }  // namespace
 
 const char* formatName(AdFormat f) {
@@ -93,7 +96,18 @@ NativeAssets SimAd::nativeAssets() const {
             "icon", "adchoices"};
 }
 
-bool SimAd::registerBodyElement() { return format_ == AdFormat::Native && isLoaded(); }
+bool SimAd::registerBodyElement() {
+    bool ok = format_ == AdFormat::Native && isLoaded();
+    if (ok) registered_.store(true, std::memory_order_release);
+    return ok;
+}
+
+bool SimAd::click() {
+    if (!registered_.load(std::memory_order_acquire) || !isLoaded()) return false;
+    ServiceWorld::get().recordClicked(client_.name(), formatName(format_));
+    Application::openURL(kTestAdPage);
+    return true;
+}
 
 // ---- AdNetworkClient ----
 

@@ -62,6 +62,9 @@ public:
     NativeAssets nativeAssets() const;
     // The element whose taps count as taps on the ad; false when the ad is not loaded.
     bool registerBodyElement();
+    // A tap on the registered element: the network opens the ad's page. False when nothing is
+    // registered or the ad is not loaded.
+    bool click();
 
 private:
     friend class AdNetworkClient;
@@ -73,6 +76,7 @@ private:
     std::atomic<int> state_{Loading};
     std::atomic<bool> visible_{false};
     std::atomic<int> slot_{static_cast<int>(BannerSlot::Top)};
+    std::atomic<bool> registered_{false};
 };
 
 // A full-screen ad on screen.

@@ -49,11 +49,13 @@ Funnel funnelFromEvents(const std::vector<std::string>& events) {
 
 bool readEventNames(const std::string& dbPath, std::vector<std::string>& out, std::string& error) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return false;
     }
+    // A game writing at the same moment holds its lock for a commit's length.
+    sqlite3_busy_timeout(db, 1000);
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_prepare_v2(db, "SELECT name FROM events ORDER BY id", -1, &st, nullptr) == SQLITE_OK;
     if (ok) {

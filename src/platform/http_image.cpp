@@ -190,7 +190,8 @@ std::optional<DownloadedImage> PictureResponse::finish(bool truncated, std::stri
         error = std::string("cannot decode the picture: ") + stbi_failure_reason();
         return std::nullopt;
     }
-    DownloadedImage img{w, h, std::vector<unsigned char>(pixels, pixels + static_cast<size_t>(w) * h * 4)};
+    DownloadedImage img{
+        w, h, std::vector<unsigned char>(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};
     stbi_image_free(pixels);
     return img;
 }
@@ -250,5 +251,7 @@ void downloadImage(const std::string& url, std::function<void(std::optional<Down
         done(std::move(img), error);
     });
 }
+
+void drainDownloads() { downloads().drain(); }
 
 }  // namespace rs

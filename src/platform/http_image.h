@@ -51,6 +51,9 @@ private:
 // `done(image, error)` on the download thread; exactly one of them is set.
 void downloadImage(const std::string& url, std::function<void(std::optional<DownloadedImage>, std::string)> done,
                    HttpLimits limits = {});
+// Returns once every download asked for so far has called its `done` (tests: the answer then
+// waits in the frame's mailbox, not in real time).
+void drainDownloads();
 // The same, on the calling thread (tests, and the worker above).
 std::optional<DownloadedImage> downloadImageNow(const std::string& url, std::string& error, HttpLimits limits = {});
 

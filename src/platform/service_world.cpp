@@ -156,6 +156,7 @@ void ServiceWorld::reset(bool online) {
     world_["net"] = online;
     loaded_ = json::array();
     shown_ = json::array();
+    clicked_ = json::array();
     rewardsPaid_ = consentUpdates_ = consentFormsLoaded_ = consentFormsShown_ = fetches_ = 0;
 }
 
@@ -182,6 +183,11 @@ bool ServiceWorld::loadText(const std::string& text, const std::string& name, st
 }
 
 json ServiceWorld::parse(const std::string& text, std::string& error) {
+    // The parser takes a NUL for the end of the text and would let whatever follows it through.
+    if (size_t nul = text.find('\0'); nul != std::string::npos) {
+        error = "a NUL byte at byte " + std::to_string(nul + 1) + " (nothing may follow the JSON)";
+        return json(json::value_t::discarded);
+    }
     bool tooDeep = false;
     json parsed = parseBounded(text, tooDeep);
     if (tooDeep)
@@ -200,6 +206,10 @@ bool ServiceWorld::loadJson(const json& world, std::string& error) {
 }
 
 bool ServiceWorld::set(const std::string& path, const std::string& value, std::string& error) {
+    if (value.find('\0') != std::string::npos) {
+        error = path + " takes a value without NUL bytes";
+        return false;
+    }
     bool tooDeep = false;
     json v = parseBounded(value, tooDeep);
     if (tooDeep) {
@@ -283,6 +293,10 @@ void ServiceWorld::recordShown(const std::string& network, const std::string& fo
     std::lock_guard<std::mutex> lock(m_);
     shown_.push_back({{"network", network}, {"format", format}});
 }
+void ServiceWorld::recordClicked(const std::string& network, const std::string& format) {
+    std::lock_guard<std::mutex> lock(m_);
+    clicked_.push_back({{"network", network}, {"format", format}});
+}
 void ServiceWorld::recordRewardPaid() {
     std::lock_guard<std::mutex> lock(m_);
     ++rewardsPaid_;
@@ -308,6 +322,7 @@ json ServiceWorld::record() const {
     std::lock_guard<std::mutex> lock(m_);
     return {{"adsLoaded", loaded_},
             {"adsShown", shown_},
+            {"adsClicked", clicked_},
             {"rewardsPaid", rewardsPaid_},
             {"consentUpdates", consentUpdates_},
             {"consentFormsLoaded", consentFormsLoaded_},

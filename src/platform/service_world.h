@@ -46,6 +46,7 @@ public:
     // The record.
     void recordLoaded(const std::string& network, const std::string& format);
     void recordShown(const std::string& network, const std::string& format);
+    void recordClicked(const std::string& network, const std::string& format);
     void recordRewardPaid();
     void recordConsentUpdate();
     void recordConsentFormLoaded();
@@ -58,7 +59,8 @@ public:
 private:
     mutable std::mutex m_;
     nlohmann::json world_ = defaults();
-    nlohmann::json loaded_ = nlohmann::json::array(), shown_ = nlohmann::json::array();
+    nlohmann::json loaded_ = nlohmann::json::array(), shown_ = nlohmann::json::array(),
+                   clicked_ = nlohmann::json::array();
     int rewardsPaid_ = 0, consentUpdates_ = 0, consentFormsLoaded_ = 0, consentFormsShown_ = 0, fetches_ = 0;
 };
 

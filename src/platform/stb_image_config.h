@@ -12,6 +12,8 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+// Its C casts land on the allocator macros the implementation file defines.
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 #include <stb/stb_image.h>
 #pragma GCC diagnostic pop
 

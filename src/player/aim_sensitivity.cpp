@@ -6,11 +6,11 @@
 namespace rs {
 
 namespace {
-constexpr float kMiddle = 0.5f;
+constexpr float kAbsent = 0.f;  // as every float never written; also a value that is not a number
 }
 
-float sensitivityFactor(float setting) { return 0.25f + 1.5f * boundedSetting(keys::Senstivity, setting, kMiddle); }
+float sensitivityFactor(float setting) { return 0.25f + 1.5f * boundedSetting(keys::Senstivity, setting, kAbsent); }
 
-float storedSensitivityFactor() { return sensitivityFactor(storedSetting(keys::Senstivity, kMiddle)); }
+float storedSensitivityFactor() { return sensitivityFactor(storedSetting(keys::Senstivity, kAbsent)); }
 
 }  // namespace rs

@@ -8,6 +8,7 @@
 #include "player/aim_sensitivity.h"
 #include "player/angles.h"
 #include "player/playerrotate.h"
+#include "player/messages.h"
 
 namespace rs {
 
@@ -38,7 +39,7 @@ void camerarotate::update() {
 }
 
 bool camerarotate::onMessage(const std::string& name, const MessageArg& arg) {
-    if (name != "dorecoil") return false;
+    if (name != msg::DoRecoil) return false;
     if (const float* amount = std::get_if<float>(&arg)) dorecoil(*amount);
     return true;
 }

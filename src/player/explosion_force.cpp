@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "engine/random.h"
+#include "player/messages.h"
 
 namespace rs {
 
@@ -39,7 +40,7 @@ void explosionForce::blast() {
     for (const Ref<Collider>& c : inReach) {
         if (!c) continue;  // a receiver may have taken it away
         if (Rigidbody* rb = c->attachedRigidbody()) rb->addExplosionForce(power, centre, radius, kUpwardsModifier);
-        c->gameObject()->sendMessageUpwards("Damage", damage);
+        c->gameObject()->sendMessageUpwards(msg::Damage, damage);
     }
 }
 

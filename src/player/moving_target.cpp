@@ -3,6 +3,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "player/messages.h"
 
 namespace rs {
 
@@ -15,7 +16,7 @@ void MovingTarget::onDestroy() {
 }
 
 bool MovingTarget::onMessage(const std::string& name, const MessageArg&) {
-    if (name != "TargetHitByPlayer") return false;
+    if (name != msg::TargetHitByPlayer) return false;
     TargetHitByPlayer();
     return true;
 }

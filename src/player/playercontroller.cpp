@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -10,6 +10,7 @@
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
 #include "player/playerrotate.h"
+#include "player/messages.h"
 
 namespace rs {
 
@@ -27,8 +28,8 @@ std::string playercontroller::healthText(float hp) {
 }
 
 bool playercontroller::showsHints() const {
-    int mode = Prefs::getInt(keys::OpenSceneNumber);
-    return (mode == 1 && Prefs::getInt(keys::Level1) <= 2) || (mode == 2 && Prefs::getInt(keys::Level2) <= 2);
+    const PlayMode& mode = currentMode();
+    return mode.shooting && Prefs::getInt(mode.levelKey) <= 2;
 }
 
 void playercontroller::awake() {
@@ -59,7 +60,7 @@ void playercontroller::onDestroy() {
 }
 
 bool playercontroller::onMessage(const std::string& name, const MessageArg& arg) {
-    if (name != "Damage") return false;
+    if (name != msg::Damage) return false;
     if (const float* d = std::get_if<float>(&arg)) Damage(*d);
     return true;
 }
@@ -108,7 +109,7 @@ void playercontroller::DragToPlayShow() {
 glm::vec3 playercontroller::climberPosition() const { return transform().position(); }
 
 void playercontroller::kickView(float amount) {
-    if (recoilCamera) recoilCamera->sendMessage("dorecoil", amount);
+    if (recoilCamera) recoilCamera->sendMessage(msg::DoRecoil, amount);
 }
 
 void playercontroller::Damage(float damage) {
@@ -195,7 +196,29 @@ void playercontroller::moveBody() {
     double now = Time::time();
     bool grounded = mover_ && mover_->isGrounded();
 
-    // 2. The walking frame follows the view's yaw.
+    glm::vec3 wanted = walkingDirection();
+    glm::vec3 moverVelocity = mover_ ? mover_->velocity() : glm::vec3(0.f);
+    localvelocity = glm::inverse(transform().rotation()) * moverVelocity;
+    float relSpeed = speed > 0.f ? glm::length(localvelocity) / speed : 0.f;
+
+    if (climbladder && !grounded && canclimb)
+        climbLadder(relSpeed);
+    else
+        walkOrFall(wanted, grounded, relSpeed, dt, now);
+    moveDirection = velocity_;
+
+    // 5. Death.
+    if (hitpoints <= 0.f) {
+        gameObject()->scene()->destroy(gameObject());
+        return;
+    }
+    settleCameraAndAnimators(grounded, dt);
+    moveAndLand(dt, now);
+    regenerate(dt);
+}
+
+// 2. The walking frame follows the view's yaw; the input's direction in it.
+glm::vec3 playercontroller::walkingDirection() {
     glm::vec3 forward(0, 0, 1);
     if (mycamera) {
         glm::vec3 f = mycamera->transform.forward();
@@ -206,85 +229,89 @@ void playercontroller::moveBody() {
     glm::vec3 right(forward.z, 0.f, -forward.x);
     glm::vec3 wanted = right * Input::getAxis("Horizontal") + forward * Input::getAxis("Vertical");
     if (glm::length(wanted) > 1e-5f) wanted = glm::normalize(wanted);
-    glm::vec3 moverVelocity = mover_ ? mover_->velocity() : glm::vec3(0.f);
-    localvelocity = glm::inverse(transform().rotation()) * moverVelocity;
-    float relSpeed = speed > 0.f ? glm::length(localvelocity) / speed : 0.f;
+    return wanted;
+}
 
-    if (climbladder && !grounded && canclimb) {
-        // 3. On a ladder.
-        if (inventory_) inventory_->hideWeapons = true;
-        airTime = 0.f;
-        crouching = false;
-        if (myAudioSource) {
-            if (relSpeed >= 0.1f)
-                loopFootsteps(climbloop);
-            else
-                myAudioSource->stop();
-        }
-        glm::vec3 toLadder = ladderposition - transform().position();
-        glm::vec3 pull = glm::length(toLadder) > 0.05f ? glm::normalize(toLadder) : glm::vec3(0.f);
-        if (rotate_) {
-            rotate_->climbing = true;
-            rotate_->ladderforward = ladderforward;
-        }
-        glm::vec3 climb = climbdirection * Input::getAxis("Vertical");
-        if (glm::length(climb) > 1e-5f) climb = glm::normalize(climb);
-        velocity_ = (climb + pull) * climbspeed;
+// 3. On a ladder.
+void playercontroller::climbLadder(float relSpeed) {
+    if (inventory_) inventory_->hideWeapons = true;
+    airTime = 0.f;
+    crouching = false;
+    if (myAudioSource) {
+        if (relSpeed >= 0.1f)
+            loopFootsteps(climbloop);
+        else
+            myAudioSource->stop();
+    }
+    glm::vec3 toLadder = ladderposition - transform().position();
+    glm::vec3 pull = glm::length(toLadder) > 0.05f ? glm::normalize(toLadder) : glm::vec3(0.f);
+    if (rotate_) {
+        rotate_->climbing = true;
+        rotate_->ladderforward = ladderforward;
+    }
+    glm::vec3 climb = climbdirection * Input::getAxis("Vertical");
+    if (glm::length(climb) > 1e-5f) climb = glm::normalize(climb);
+    velocity_ = (climb + pull) * climbspeed;
+}
+
+// 4. On the ground or in the air.
+void playercontroller::walkOrFall(const glm::vec3& wanted, bool grounded, float relSpeed, float dt, double now) {
+    if (inventory_) inventory_->hideWeapons = false;
+    if (rotate_) rotate_->climbing = false;
+    if (grounded)
+        stepOnGround(relSpeed, now);
+    else
+        fall(dt, now);
+    running = Input::getButton("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
+    speed = running ? runspeed : crouching ? crouchspeed : normalspeed;
+    glm::vec3 horizontal = respondstoInput ? wanted * speed : glm::vec3(0.f);
+    velocity_.x = horizontal.x;
+    velocity_.z = horizontal.z;
+}
+
+void playercontroller::stepOnGround(float relSpeed, double now) {
+    airTime = 0.f;
+    if (Input::getButtonDown("Crouch") && headRoom()) setCrouching(!crouching);
+    if (Input::getButton("Jump") && now > nextjump) {
+        nextjump = static_cast<float>(now) + jumpinterval;
+        velocity_.y = jumpHeight;
+        if (myAudioSource) myAudioSource->playOneShot(jumpclip);
+        setAnimators("jump", true);
+        if (crouching && headRoom()) setCrouching(false);
     } else {
-        // 4. On the ground or in the air.
-        if (inventory_) inventory_->hideWeapons = false;
-        if (rotate_) rotate_->climbing = false;
-        if (grounded) {
-            airTime = 0.f;
-            if (Input::getButtonDown("Crouch") && headRoom()) setCrouching(!crouching);
-            if (Input::getButton("Jump") && now > nextjump) {
-                nextjump = static_cast<float>(now) + jumpinterval;
-                velocity_.y = jumpHeight;
-                if (myAudioSource) myAudioSource->playOneShot(jumpclip);
-                setAnimators("jump", true);
-                if (crouching && headRoom()) setCrouching(false);
-            } else {
-                setAnimators("jump", false);
-                velocity_.y = -0.5f;  // keeps the mover pressed to the ground
-            }
-            if (relSpeed >= 0.1f)
-                loopFootsteps(running ? runloop : crouching ? crouchloop : walkloop);
-            else if (myAudioSource)
-                myAudioSource->pause();
-        } else {
-            airTime += dt;
-            velocity_.y -= gravity * dt;
-            nextjump = static_cast<float>(now) + jumpinterval;
-            if (myAudioSource && myAudioSource->loop) myAudioSource->pause();
-        }
-        running = Input::getButton("Fire2") && canrun && canrun2 && localvelocity.z > 0.5f;
-        speed = running ? runspeed : crouching ? crouchspeed : normalspeed;
-        glm::vec3 horizontal = respondstoInput ? wanted * speed : glm::vec3(0.f);
-        velocity_.x = horizontal.x;
-        velocity_.z = horizontal.z;
+        setAnimators("jump", false);
+        velocity_.y = -0.5f;  // keeps the mover pressed to the ground
     }
-    moveDirection = velocity_;
+    if (relSpeed >= 0.1f)
+        loopFootsteps(running ? runloop : crouching ? crouchloop : walkloop);
+    else if (myAudioSource)
+        myAudioSource->pause();
+}
 
-    // 5. Death.
-    if (hitpoints <= 0.f) {
-        gameObject()->scene()->destroy(gameObject());
-        return;
-    }
-    // 6. Camera height.
+void playercontroller::fall(float dt, double now) {
+    airTime += dt;
+    velocity_.y -= gravity * dt;
+    nextjump = static_cast<float>(now) + jumpinterval;
+    if (myAudioSource && myAudioSource->loop) myAudioSource->pause();
+}
+
+// 6. Camera height; 7. animation parameters.
+void playercontroller::settleCameraAndAnimators(bool grounded, float dt) {
     if (mycamera) {
         auto& p = mycamera->transform.localPosition;
         p.y += (cameranextposition - p.y) * std::min(1.f, dt * 4.f);
     }
-    // 7. Animation parameters.
     if (weaponAnim_) weaponAnim_->setBool("grounded", grounded);
     if (headAnim_) headAnim_->setBool("grounded", grounded);
     speedParam_ += (glm::length(localvelocity) - speedParam_) * std::min(1.f, 0.1f / dampTime);
     if (weaponAnim_) weaponAnim_->setFloat("speed", speedParam_);
     if (headAnim_) headAnim_->setFloat("speed", speedParam_);
-    // 8. Move.
+}
+
+// 8. Move; 9. landing and take-off.
+void playercontroller::moveAndLand(float dt, double now) {
     if (mover_ && dt > 0.f) mover_->move(velocity_ * dt);
     bool groundedNow = mover_ && mover_->isGrounded();
-    // 9. Landing and take-off.
     if (!prevGrounded && groundedNow) {
         if (airTime > falltreshold) Damage(airTime * falldamage * 2.f);
         if (!(myAudioSource && myAudioSource->isPlaying()) && now > nextcheck && myAudioSource2)
@@ -294,7 +321,10 @@ void playercontroller::moveBody() {
         myAudioSource2->playOneShot(jumpclip);
     }
     prevGrounded = groundedNow;
-    // 10. Regeneration; 11. read-out and pain flash.
+}
+
+// 10. Regeneration; 11. read-out and pain flash.
+void playercontroller::regenerate(float dt) {
     if (hitpoints < maxhitpoints) hitpoints = std::min(maxhitpoints, hitpoints + regen * dt);
     if (healthtext) healthtext->text = healthText(hitpoints);
     float target = 1.f - hitpoints / 1000.f;

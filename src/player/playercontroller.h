@@ -98,6 +98,14 @@ private:
     void runAutoFireTimer();
     void clearDial();
     void moveBody();
+    glm::vec3 walkingDirection();
+    void climbLadder(float relSpeed);
+    void walkOrFall(const glm::vec3& wanted, bool grounded, float relSpeed, float dt, double now);
+    void stepOnGround(float relSpeed, double now);
+    void fall(float dt, double now);
+    void settleCameraAndAnimators(bool grounded, float dt);
+    void moveAndLand(float dt, double now);
+    void regenerate(float dt);
     void setCrouching(bool crouch);
     bool headRoom() const;
     void loopFootsteps(const AudioClip& clip);

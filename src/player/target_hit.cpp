@@ -3,11 +3,12 @@
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "player/messages.h"
 
 namespace rs {
 
 bool TargetHit::onMessage(const std::string& name, const MessageArg&) {
-    if (name != "TargetHitByPlayer") return false;
+    if (name != msg::TargetHitByPlayer) return false;
     TargetHitByPlayer();
     return true;
 }

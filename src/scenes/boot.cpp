@@ -2,16 +2,12 @@
 
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
+#include "cannon/cannon_level_controller.h"
 #include "cannon/knock_counter.h"
-#include "cannon/touch_screen_test.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "kit/weapon_selector.h"
 #include "scenes/scenes.h"
-#include "shooting/game_manager_outdoor.h"
-#include "shooting/game_manger_indoor.h"
-#include "shooting/level_event_manager.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {

@@ -1,8 +1,7 @@
 // "CanonShooting": the cannon before a table of stands, the 30 first and 30 second stands built
 // from data/cannon.json, the knock volume around them, the backdrops, the HUD and every panel.
 #include "ads/ads_manager.h"
-#include "ads/level_comp_enable.h"
-#include "ads/level_fail_enable.h"
+#include "cannon/cannon_level_controller.h"
 #include "cannon/cannon_levels.h"
 #include "cannon/fire_ball_script.h"
 #include "cannon/index_provider.h"
@@ -12,32 +11,27 @@
 #include "cannon/remove_bounce.h"
 #include "cannon/tags.h"
 #include "cannon/tnt_bomb.h"
-#include "cannon/touch_screen_test.h"
 #include "core/enums.h"
 #include "core/keys.h"
 #include "engine/animator.h"
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
+#include "engine/look.h"
+#include "level/level_comp_enable.h"
 #include "scenes/canon_shooting.h"
-#include "player/birds.h"
+#include "scenery/birds.h"
+#include "scenes/banner_room.h"
+#include "scenes/canon_shooting.h"
+#include "scenes/level_panels.h"
 #include "scenes/reward_button.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "shooting/level_event_manager.h"
 
 namespace rs {
 
 namespace {
-
-// Button bindings hold Refs: a click after the behaviour has gone does nothing.
-template <class T, class F>
-std::function<void()> on(T* t, F f) {
-    Ref<T> ref(t);
-    return [ref, f] {
-        if (ref) f(ref.get());
-    };
-}
 
 struct BodyDef {
     std::string name;
@@ -84,22 +78,24 @@ Prefab explosionPrefab() {
 
 // A crate's broken form: eight pieces that burst apart as soon as they exist.
 Prefab crackedCrate(glm::vec3 size) {
-    return Prefab{"crate_pieces", [size](Scene& scene) {
-                      GameObject* root = scene.createObject("CratePieces");
-                      auto* burst = root->addComponent<PiecesExplode>();
-                      // Scene values: a crate bursts, it is no bomb (the defaults reach 5 m).
-                      burst->radius = 1.5f;
-                      burst->power = 600.f;
-                      glm::vec3 half = size * 0.5f;
-                      for (int i = 0; i < 8; ++i) {
-                          glm::vec3 off((i & 1 ? 0.5f : -0.5f) * half.x, (i & 2 ? 0.5f : -0.5f) * half.y,
-                                        (i & 4 ? 0.5f : -0.5f) * half.z);
-                          body(scene, root,
-                               {.name = "Piece", .position = off, .size = half * 0.95f, .mass = 0.4f, .color = kCrate});
-                      }
-                      scene.destroy(root, 6.f);
-                      return root;
-                  }};
+    return Prefab{
+        "crate_pieces", [size](Scene& scene) {
+            GameObject* root = scene.createObject("CratePieces");
+            auto* burst = root->addComponent<PiecesExplode>();
+            // Scene values: a crate bursts, it is no bomb (the defaults reach 5 m).
+            burst->radius = 1.5f;
+            burst->power = 600.f;
+            glm::vec3 half = size * 0.5f;
+            for (int i = 0; i < 8; ++i) {
+                glm::vec3 off((i & 1 ? 0.5f : -0.5f) * half.x, (i & 2 ? 0.5f : -0.5f) * half.y,
+                              (i & 4 ? 0.5f : -0.5f) * half.z);
+                setLook(body(scene, root,
+                             {.name = "Piece", .position = off, .size = half * 0.95f, .mass = 0.4f, .color = kCrate}),
+                        LookKind::CrateShard);
+            }
+            scene.destroy(root, 6.f);
+            return root;
+        }};
 }
 
 // One stand from its definition; its origin is on the table top.
@@ -112,32 +108,35 @@ GameObject* stand(Scene& scene, GameObject* parent, const std::string& name, glm
         std::string id = std::to_string(n++);
         switch (p.kind) {
             case StandPartKind::Platform:
-                kit::solid(scene, root,
-                           {.name = "Platform" + id,
-                            .position = centre,
-                            .size = p.size,
-                            .euler = {0.f, p.yaw, 0.f},
-                            .tag = "stone",
-                            .color = kStone});
+                setLook(parts::solid(scene, root,
+                                     {.name = "Platform" + id,
+                                      .position = centre,
+                                      .size = p.size,
+                                      .euler = {0.f, p.yaw, 0.f},
+                                      .tag = "stone",
+                                      .color = kStone}),
+                        LookKind::StandPlatform);
                 break;
             case StandPartKind::Plank:
-                body(scene, root,
-                     {.name = "Plank" + id,
-                      .position = centre,
-                      .size = p.size,
-                      .yaw = p.yaw,
-                      .mass = p.mass,
-                      .color = kWood});
+                setLook(body(scene, root,
+                             {.name = "Plank" + id,
+                              .position = centre,
+                              .size = p.size,
+                              .yaw = p.yaw,
+                              .mass = p.mass,
+                              .color = kWood}),
+                        LookKind::StandPlank);
                 break;
             case StandPartKind::Target:
-                body(scene, root,
-                     {.name = "Target" + id,
-                      .position = centre,
-                      .size = p.size,
-                      .yaw = p.yaw,
-                      .mass = p.mass,
-                      .tag = tags::Target,
-                      .color = kTarget});
+                setLook(body(scene, root,
+                             {.name = "Target" + id,
+                              .position = centre,
+                              .size = p.size,
+                              .yaw = p.yaw,
+                              .mass = p.mass,
+                              .tag = tags::Target,
+                              .color = kTarget}),
+                        LookKind::StandTarget);
                 break;
             case StandPartKind::Breakable: {
                 GameObject* crate = body(scene, root,
@@ -147,6 +146,7 @@ GameObject* stand(Scene& scene, GameObject* parent, const std::string& name, glm
                                           .yaw = p.yaw,
                                           .mass = p.mass,
                                           .color = kCrate});
+                setLook(crate, LookKind::StandCrate);
                 crate->addComponent<Makepieces>()->pieces = crackedCrate(p.size);
                 break;
             }
@@ -158,18 +158,20 @@ GameObject* stand(Scene& scene, GameObject* parent, const std::string& name, glm
                                         .yaw = p.yaw,
                                         .mass = p.mass,
                                         .color = kTnt});
+                setLook(tnt, LookKind::StandTnt);
                 tnt->addComponent<TnTBomb>()->explosionEffect = explosionPrefab();
                 break;
             }
             case StandPartKind::Springy: {
-                GameObject* top = kit::solid(scene, root,
-                                             {.name = "Springy" + id,
-                                              .position = centre,
-                                              .size = p.size,
-                                              .euler = {0.f, p.yaw, 0.f},
-                                              .color = kSpring});
+                GameObject* top = parts::solid(scene, root,
+                                               {.name = "Springy" + id,
+                                                .position = centre,
+                                                .size = p.size,
+                                                .euler = {0.f, p.yaw, 0.f},
+                                                .color = kSpring});
+                setLook(top, LookKind::StandSpringy);
                 top->getComponent<Collider>()->def.bounciness = 1.f;
-                GameObject* springs = scene.createObject("Springs", top);
+                GameObject* springs = setLook(scene.createObject("Springs", top), LookKind::StandSprings);
                 springs->transform.localPosition = {0.f, -p.size.y * 0.5f - 0.1f, 0.f};
                 auto* mr = springs->addComponent<MeshRenderer>();
                 mr->size = {p.size.x * 0.8f, 0.2f, p.size.z * 0.8f};
@@ -206,7 +208,7 @@ void buildCannon(Scene& scene, TouchScreenTest* c, const CannonLevels& content) 
     cannon->transform.localPosition = canon::kCannonPivot;
     cannon->addComponent<Animator>();
     c->canon = cannon;
-    GameObject* barrel = scene.createObject("Barrel", cannon);
+    GameObject* barrel = setLook(scene.createObject("Barrel", cannon), LookKind::CannonBarrel);
     barrel->transform.localPosition = {0.f, 0.15f, 0.6f};
     barrel->transform.setLocalEuler({90.f, 0.f, 0.f});
     auto* br = barrel->addComponent<MeshRenderer>();
@@ -249,27 +251,28 @@ void buildCannon(Scene& scene, TouchScreenTest* c, const CannonLevels& content) 
 }
 
 void buildField(Scene& scene, TouchScreenTest* c, const CannonLevels& content) {
-    kit::solid(scene, nullptr,
-               {.name = "Ground",
-                .position = {0, -0.05f, 10},
-                .size = {80, 0.1f, 80},
-                .tag = "grass",
-                .color = {0.35f, 0.55f, 0.25f, 1}});
-    kit::solid(scene, nullptr,
-               {.name = "Table",
-                .position = canon::kTableCentre,
-                .size = canon::kTableSize,
-                .tag = "wood",
-                .color = {0.45f, 0.3f, 0.18f, 1}});
+    setLook(parts::solid(scene, nullptr,
+                         {.name = "Ground",
+                          .position = {0, -0.05f, 10},
+                          .size = {80, 0.1f, 80},
+                          .tag = "grass",
+                          .color = {0.35f, 0.55f, 0.25f, 1}}),
+            LookKind::Grass);
+    parts::solid(scene, nullptr,
+                 {.name = "Table",
+                  .position = canon::kTableCentre,
+                  .size = canon::kTableSize,
+                  .tag = "wood",
+                  .color = {0.45f, 0.3f, 0.18f, 1}});
     GameObject* backdrops = scene.createObject("Backdrops");
     for (size_t i = 0; i < content.backdrops.size(); ++i) {
         const Backdrop& b = content.backdrops[i];
-        GameObject* bg = scene.createObject("BG" + std::to_string(i), backdrops);
+        GameObject* bg = setLook(scene.createObject("BG" + std::to_string(i), backdrops), LookKind::Backdrop);
         bg->transform.localPosition = {0, 15, 35};
         auto* sky = bg->addComponent<MeshRenderer>();
         sky->size = {120, 40, 0.2f};
         sky->color = b.sky;
-        GameObject* hills = scene.createObject("Hills", bg);
+        GameObject* hills = setLook(scene.createObject("Hills", bg), LookKind::BackdropHills);
         hills->transform.localPosition = {0, -12, -5};
         auto* hr = hills->addComponent<MeshRenderer>();
         hr->size = {120, 8, 4};
@@ -300,12 +303,12 @@ void buildField(Scene& scene, TouchScreenTest* c, const CannonLevels& content) {
 // A parrot on a crate beside the table, flashing its two warning signs in turn.
 void buildTnTBird(Scene& scene) {
     glm::vec3 at = canon::kTableCentre + glm::vec3(canon::kTableSize.x * 0.5f + 1.2f, 0.f, 0.f);
-    kit::solid(scene, nullptr,
-               {.name = "BirdCrate",
-                .position = at,
-                .size = {0.6f, 0.6f, 0.6f},
-                .tag = "wood",
-                .color = {0.55f, 0.38f, 0.2f, 1}});
+    parts::solid(scene, nullptr,
+                 {.name = "BirdCrate",
+                  .position = at,
+                  .size = {0.6f, 0.6f, 0.6f},
+                  .tag = "wood",
+                  .color = {0.55f, 0.38f, 0.2f, 1}});
     GameObject* bird = scene.createObject("TnTBird");
     bird->transform.localPosition = at + glm::vec3(0.f, 0.5f, 0.f);
     auto* mr = bird->addComponent<MeshRenderer>();
@@ -356,75 +359,67 @@ void buildCanonShooting(Scene& scene) {
     KnockCounter* kc = scene.find("KnockCounter")->getComponent<KnockCounter>();
 
     // HUD. The pause button sits in the top-right eleventh, where a touch fires nothing.
-    GameObject* ui = kit::uiRoot(scene, "Canvas");
+    GameObject* ui = parts::uiRoot(scene, "Canvas");
     GameObject* hud =
-        kit::panel(scene, ui, {.name = "HUD", .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true});
-    c->timerText =
-        kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 490}, .text = "00:27", .fontSize = kit::type::Value});
-    kit::text(
+        setLook(parts::panel(scene, ui, {.name = "HUD", .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true}),
+                LookKind::Hud);
+    c->timerText = parts::text(
+        scene, hud, {.name = "TimerText", .pos = {-300, 490}, .text = "00:27", .fontSize = parts::type::Value});
+    parts::text(
         scene, hud,
-        {.name = "BallsLabel", .pos = {200, 490}, .text = "Balls", .fontSize = kit::type::Label, .size = {160, 60}});
-    c->numberOfBalls = kit::text(
+        {.name = "BallsLabel", .pos = {200, 490}, .text = "Balls", .fontSize = parts::type::Label, .size = {160, 60}});
+    c->numberOfBalls = parts::text(
         scene, hud,
-        {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = kit::type::Value, .size = {120, 60}});
-    GameObject* pausePanel = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
-    c->pausePanel = pausePanel;
-    kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
-                on(c, [](TouchScreenTest* t) { t->pauseButton(); }));
-    GameObject* extra =
-        kit::panel(scene, hud, {.name = "ExtraBallText", .pos = {0, 400}, .size = {600, 70}, .color = {0, 0, 0, 0.4f}});
-    kit::text(scene, extra, {.name = "Label", .text = "Every shot fires two balls!", .size = {600, 70}});
+        {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = parts::type::Value, .size = {120, 60}});
+    parts::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
+                  on(c, [](TouchScreenTest* t) { t->pauseButton(); }));
+    GameObject* extra = parts::panel(
+        scene, hud, {.name = "ExtraBallText", .pos = {0, 400}, .size = {600, 70}, .color = {0, 0, 0, 0.4f}});
+    parts::text(scene, extra, {.name = "Label", .text = "Every shot fires two balls!", .size = {600, 70}});
     c->extraBallText = extra;
     const glm::vec2 hintAt[4] = {{0, -250}, {-400, -250}, {400, -250}, {0, 150}};
     for (int i = 0; i < 4; ++i) {
-        GameObject* hint = kit::panel(
+        GameObject* hint = parts::panel(
             scene, hud,
             {.name = "HandTap" + std::to_string(i), .pos = hintAt[i], .size = {240, 90}, .color = {1, 1, 1, 0.5f}});
-        kit::text(scene, hint,
-                  {.name = "Label", .text = "Tap to fire", .fontSize = kit::type::Caption, .size = {240, 90}});
+        parts::text(scene, hint,
+                    {.name = "Label", .text = "Tap to fire", .fontSize = parts::type::Caption, .size = {240, 90}});
         c->HandTapPositions.emplace_back(hint);
     }
-    c->bannerAdBar =
-        kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80}, .color = {0, 0, 0, 0.5f}});
+    // Room for the adaptive banner: the top row moves below it.
+    c->bannerAdBar = bannerStrip(scene, ui);
+    std::vector<BannerMove> moves;
+    for (const char* name : {"TimerText", "BallsLabel", "NumberOfBalls", "PauseButton", "ExtraBallText"})
+        if (GameObject* g = hud->find(name)) moves.push_back({.obj = g});
+    bannerBackdrop(scene, ui, moves);
 
-    // Pause panel.
-    kit::text(scene, pausePanel, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = kit::type::Title});
-    kit::button(scene, pausePanel, {.name = "Resume", .pos = {0, 80}, .label = "Resume"},
-                on(c, [](TouchScreenTest* t) { t->resumeButton(); }));
-    kit::button(scene, pausePanel, {.name = "Restart", .pos = {0, -40}, .label = "Restart"},
-                on(c, [](TouchScreenTest* t) { t->Restart(); }));
-    kit::button(scene, pausePanel, {.name = "Home", .pos = {0, -160}, .label = "Home"},
-                on(c, [](TouchScreenTest* t) { t->Home(); }));
+    // Pause panel, over the whole HUD.
+    c->pausePanel = pausePanel(scene, ui,
+                               {.resume = on(c, [](TouchScreenTest* t) { t->resumeButton(); }),
+                                .restart = on(c, [](TouchScreenTest* t) { t->Restart(); }),
+                                .home = on(c, [](TouchScreenTest* t) { t->Home(); })});
 
-    // The button's SetRewardAdType chooses the reward before the ad is asked for.
     auto ask = on(c, [](TouchScreenTest* t) { t->ShowRewardedVideoAd(); });
 
-    // Level-failed panel.
-    GameObject* fail = kit::panel(scene, ui, {.name = "LevelFailPanel", .size = {1000, 760}});
-    auto* failFx = fail->addComponent<LevelFailEnable>();
-    failFx->soundAudioSource = fail->addComponent<AudioSource>();
-    failFx->lvlFail = AudioClip{"level_fail", 2.f};
-    c->levelFailScreen = fail;
-    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = kit::type::Title});
-    c->scoreTextlvlFail =
-        kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
-    kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
-                on(c, [](TouchScreenTest* t) { t->Restart(); }));
-    kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
-                on(c, [](TouchScreenTest* t) { t->Home(); }));
-    c->skipLevelBtn =
-        rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"}, ask),
-                     RewardAdType::SkipLevel)
-            ->gameObject();
+    LevelFailPanel fail = levelFailPanel(scene, ui,
+                                         {.scoreLabel = "Targets down",
+                                          .restart = on(c, [](TouchScreenTest* t) { t->Restart(); }),
+                                          .home = on(c, [](TouchScreenTest* t) { t->Home(); }),
+                                          .skipLevel = ask});
+    c->levelFailScreen = fail.panel;
+    c->scoreTextlvlFail = fail.score;
+    c->skipLevelBtn = fail.skipLevel;
 
     // Level-complete panel: it ends each won stand.
-    GameObject* complete = kit::panel(scene, ui, {.name = "LevelCompletePanel", .size = {1000, 800}});
-    auto* compFx = complete->addComponent<LevelCompEnable>();
-    compFx->soundAudioSource = complete->addComponent<AudioSource>();
-    compFx->audiance = AudioClip{"applause", 2.f};
-    compFx->dragToHand = c->HandTapPositions[0].get();
-    compFx->bannerAdBar = kit::panel(
-        scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60}, .color = {0, 0, 0, 0.5f}});
+    LevelCompletePanel done = levelCompletePanel(scene, ui,
+                                                 {.title = "Stand Cleared",
+                                                  .starSlots = true,
+                                                  .scoreLabel = "Targets down",
+                                                  .rewardName = "RewardText",
+                                                  .rewardLabel = "Gems",
+                                                  .dragHint = c->HandTapPositions[0].get()});
+    GameObject* complete = done.panel;
+    LevelCompEnable* compFx = done.effects;
     Ref<KnockCounter> kcRef(kc);
     Ref<TouchScreenTest> cRef(c);
     compFx->cannonLevelComplete = [kcRef] { return kcRef && kcRef->isLevelComp; };
@@ -432,39 +427,25 @@ void buildCanonShooting(Scene& scene) {
     c->LevelCompleteAdBar = compFx;
     c->levelCompleteScreen = complete;
     kc->levelCmplNext = complete;
-    kit::text(scene, complete,
-              {.name = "Title", .pos = {0, 320}, .text = "Stand Cleared", .fontSize = kit::type::Title});
-    kc->scoreTextlvlComp = kit::text(
-        scene, complete, {.name = "ScoreText", .pos = {-150, 200}, .text = "0", .fontSize = kit::type::Heading});
-    kc->levelCompRewardtext = kit::text(
-        scene, complete, {.name = "RewardText", .pos = {150, 200}, .text = "0", .fontSize = kit::type::Heading});
-    GameObject* stars =
-        kit::panel(scene, complete, {.name = "Stars", .pos = {0, 80}, .size = {420, 120}, .color = {0, 0, 0, 0}});
-    stars->addComponent<StarEffect>();
-    for (int i = 0; i < 3; ++i)
-        kit::image(scene, stars,
-                   {.name = "Star" + std::to_string(i + 1),
-                    .pos = {-140.f + 140.f * i, 0},
-                    .size = {110, 110},
-                    .sprite = "badge_gold",
-                    .active = false});
-    kc->starsClone = stars;
-    kit::button(scene, complete, {.name = "Next", .pos = {300, -250}, .label = "Next"},
-                on(c, [](TouchScreenTest* t) { t->Next(); }));
+    kc->scoreTextlvlComp = done.score;
+    kc->levelCompRewardtext = done.reward;
+    kc->starsClone = done.stars;
+    parts::button(scene, complete, {.name = "Next", .pos = {300, -250}, .label = "Next"},
+                  on(c, [](TouchScreenTest* t) { t->Next(); }));
     c->get2xGemsButton =
-        rewardButton(kit::button(scene, complete,
-                                 {.name = "Get2xGems", .pos = {0, -60}, .label = "2x Gems", .size = {360, 90}}, ask),
+        rewardButton(parts::button(scene, complete,
+                                   {.name = "Get2xGems", .pos = {0, -60}, .label = "2x Gems", .size = {360, 90}}, ask),
                      RewardAdType::DoubleCoins)
             ->gameObject();
     // Entry 1 until the level is won, entry 0 once the reward has been doubled.
     for (const char* group : {"DoneButtons", "StageButtons"}) {
-        GameObject* g =
-            kit::panel(scene, complete,
-                       {.name = group, .pos = {-150, -250}, .size = {600, 100}, .color = {0, 0, 0, 0}, .active = true});
-        kit::button(scene, g, {.name = "Restart", .pos = {-150, 0}, .label = "Restart"},
-                    on(c, [](TouchScreenTest* t) { t->Restart(); }));
-        kit::button(scene, g, {.name = "Home", .pos = {150, 0}, .label = "Home"},
-                    on(c, [](TouchScreenTest* t) { t->Home(); }));
+        GameObject* g = parts::panel(
+            scene, complete,
+            {.name = group, .pos = {-150, -250}, .size = {600, 100}, .color = {0, 0, 0, 0}, .active = true});
+        parts::button(scene, g, {.name = "Restart", .pos = {-150, 0}, .label = "Restart"},
+                      on(c, [](TouchScreenTest* t) { t->Restart(); }));
+        parts::button(scene, g, {.name = "Home", .pos = {150, 0}, .label = "Home"},
+                      on(c, [](TouchScreenTest* t) { t->Home(); }));
         kc->LevelCompButtons.emplace_back(g);
     }
     auto confetti = [&](const char* name) {
@@ -478,62 +459,26 @@ void buildCanonShooting(Scene& scene) {
     kc->particlesConfeti2 = confetti("ParticlesConfeti2");
 
     // The doubled-reward panel, the five-ads offer and its success notice.
-    GameObject* doubled = kit::panel(scene, ui, {.name = "DoubleRewardPanel", .size = {800, 500}});
-    kit::button(scene, doubled, {.name = "Ok", .pos = {0, -120}, .label = "OK"},
-                on(c, [](TouchScreenTest* t) { t->DoubleRewardCashClose(); }));
+    GameObject* doubled = parts::panel(
+        scene, ui,
+        {.name = "DoubleRewardPanel", .pos = {besideMediumRect(800), 0}, .size = {800, 500}, .raycastTarget = true});
+    parts::button(scene, doubled, {.name = "Ok", .pos = {0, -120}, .label = "OK"},
+                  on(c, [](TouchScreenTest* t) { t->DoubleRewardCashClose(); }));
     c->DoubleRewardPanels = doubled;
-    GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
-    c->removeAdsPanel = removeAds;
-    kit::text(scene, removeAds,
-              {.name = "Title",
-               .pos = {0, 220},
-               .text = "Watch 5 ads: no ads for 24 hours",
-               .fontSize = kit::type::Body,
-               .size = {850, 70}});
-    c->noOfAdsLeft = kit::text(scene, removeAds,
-                               {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
-    rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"}, ask),
-                 RewardAdType::AdsFree);
-    kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"},
-                on(kc, [](KnockCounter* k) { k->BackRemoveAdsPanel(); }));
-    GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
-    c->successPanel = success;
-    kit::text(scene, success,
-              {.name = "Title",
-               .pos = {0, 120},
-               .text = "Ads Are Removed For 24 Hours",
-               .fontSize = kit::type::Body,
-               .size = {780, 70}});
-    kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, on(kc, [success](KnockCounter* k) {
-                    success->setActive(false);
-                    k->BackRemoveAdsPanel();
-                }));
-    auto notice = [&](const std::string& name, const std::string& message) {
-        GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
-        kit::text(scene, p,
-                  {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
-        kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [p](TouchScreenTest* t) {
-                        p->setActive(false);
-                        t->OkButton();
-                    }));
-        return p;
-    };
-    c->internetNotConnected = notice("InternetNotConnected", "No internet connection");
-    c->noAdAvailablePanel = notice("NoAdAvailablePanel", "No video available right now");
+    RemoveAdsOffer offer =
+        removeAdsOffer(scene, ui, {.watch = ask, .back = on(kc, [](KnockCounter* k) { k->BackRemoveAdsPanel(); })});
+    c->removeAdsPanel = offer.panel;
+    c->noOfAdsLeft = offer.adsLeft;
+    c->successPanel = offer.success;
+    auto ok = on(c, [](TouchScreenTest* t) { t->OkButton(); });
+    c->internetNotConnected =
+        serviceNotice(scene, ui, {.name = "InternetNotConnected", .message = "No internet connection", .ok = ok});
+    c->noAdAvailablePanel =
+        serviceNotice(scene, ui, {.name = "NoAdAvailablePanel", .message = "No video available right now", .ok = ok});
 
-    // Loading screen, drawn over everything.
-    GameObject* loading = kit::panel(
-        scene, ui, {.name = "LoadingPanel", .size = {1920, 1080}, .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
-    c->loadingPanel = loading;
-    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
-    c->loadingBar = kit::image(scene, loading,
-                               {.name = "LoadingBar",
-                                .pos = {0, -100},
-                                .size = {1200, 40},
-                                .sprite = "loading_bar",
-                                .color = {0.2f, 0.8f, 0.3f, 1},
-                                .filled = true,
-                                .fillAmount = 0.f});
+    LoadingScreen loading = loadingScreen(scene, ui, true);
+    c->loadingPanel = loading.panel;
+    c->loadingBar = loading.bar;
 }
 
 }  // namespace rs

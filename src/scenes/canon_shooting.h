@@ -1,6 +1,7 @@
 // Where the cannon scene puts things; the bot, the tests and the benchmarks share the numbers.
 // The stands stand on the aiming plane z = 0, so a ball flies at the touched point itself; its
-// impulse grows with the distance, so every ball takes mass / force seconds to get there.
+// impulse grows with the distance, so every ball takes mass / force seconds to get there, and it
+// leaves lifted by the drop gravity would give it over that time.
 #pragma once
 #include <glm/glm.hpp>
 

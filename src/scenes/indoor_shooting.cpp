@@ -2,12 +2,13 @@
 #include "core/scene_names.h"
 #include "engine/light.h"
 #include "engine/scene_manager.h"
+#include "engine/look.h"
 #include "kit/ladder.h"
 #include "menu/sound_setting_game_play.h"
-#include "player/lightflicker.h"
-#include "player/rotate.h"
+#include "scenery/lightflicker.h"
+#include "scenery/rotate.h"
 #include "scenes/layouts.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/shooting_scene.h"
 #include "shooting/game_manger_indoor.h"
@@ -17,18 +18,18 @@ namespace rs {
 
 namespace {
 void buildHall(Scene& scene) {
-    GameObject* hall = scene.createObject("Hall");
+    GameObject* hall = setLook(scene.createObject("Hall"), LookKind::HallDetails);
     Color concrete{0.6f, 0.6f, 0.58f, 1}, wood{0.55f, 0.4f, 0.25f, 1}, metal{0.5f, 0.52f, 0.55f, 1};
-    kit::solid(scene, hall, {"Floor", {0, -0.05f, 20}, {16, 0.1f, 50}, {}, "concrete", concrete});
-    kit::solid(scene, hall, {"Ceiling", {0, 6.05f, 20}, {16, 0.1f, 50}, {}, "concrete", {0.4f, 0.4f, 0.42f, 1}});
-    kit::solid(scene, hall, {"WallLeft", {-8.05f, 3, 20}, {0.1f, 6, 50}, {}, "concrete", concrete});
-    kit::solid(scene, hall, {"WallRight", {8.05f, 3, 20}, {0.1f, 6, 50}, {}, "concrete", concrete});
-    kit::solid(scene, hall, {"BackWall", {0, 3, 45.05f}, {16, 6, 0.1f}, {}, "concrete", {0.35f, 0.35f, 0.38f, 1}});
-    kit::solid(scene, hall, {"RearWall", {0, 3, -5.05f}, {16, 6, 0.1f}, {}, "concrete", concrete});
-    kit::solid(scene, hall, {"Counter", {0, 0.55f, 0.9f}, {3, 1.1f, 0.4f}, {}, "wood", wood});
-    kit::solid(scene, hall, {"BoothLeft", {-1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
-    kit::solid(scene, hall, {"BoothRight", {1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
-    kit::solid(scene, hall, {"Baffle", {0, 5.2f, 12}, {16, 0.6f, 0.3f}, {}, "metal", metal});
+    parts::solid(scene, hall, {"Floor", {0, -0.05f, 20}, {16, 0.1f, 50}, {}, "concrete", concrete});
+    parts::solid(scene, hall, {"Ceiling", {0, 6.05f, 20}, {16, 0.1f, 50}, {}, "concrete", {0.4f, 0.4f, 0.42f, 1}});
+    parts::solid(scene, hall, {"WallLeft", {-8.05f, 3, 20}, {0.1f, 6, 50}, {}, "concrete", concrete});
+    parts::solid(scene, hall, {"WallRight", {8.05f, 3, 20}, {0.1f, 6, 50}, {}, "concrete", concrete});
+    parts::solid(scene, hall, {"BackWall", {0, 3, 45.05f}, {16, 6, 0.1f}, {}, "concrete", {0.35f, 0.35f, 0.38f, 1}});
+    parts::solid(scene, hall, {"RearWall", {0, 3, -5.05f}, {16, 6, 0.1f}, {}, "concrete", concrete});
+    parts::solid(scene, hall, {"Counter", {0, 0.55f, 0.9f}, {3, 1.1f, 0.4f}, {}, "wood", wood});
+    parts::solid(scene, hall, {"BoothLeft", {-1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
+    parts::solid(scene, hall, {"BoothRight", {1.6f, 1.2f, 0.2f}, {0.08f, 2.4f, 1.6f}, {}, "wood", wood});
+    parts::solid(scene, hall, {"Baffle", {0, 5.2f, 12}, {16, 0.6f, 0.3f}, {}, "metal", metal});
     // A ladder up the left wall; its volume faces the wall.
     GameObject* ladder = scene.createObject("Ladder", hall);
     ladder->transform.localPosition = {-7.5f, 2.5f, 5.f};
@@ -48,8 +49,8 @@ void buildHall(Scene& scene) {
         mr->size = {0.7f, 0.04f, 0.04f};
         mr->color = metal;
     }
-    kit::solid(scene, hall,
-               {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
+    parts::solid(scene, hall,
+                 {"LampWindow", {-6, 4.5f, 30}, {1.2f, 0.8f, 0.05f}, {}, "glass", {0.7f, 0.85f, 0.95f, 0.5f}});
 }
 
 // Old ceiling lamps down the lane; each flickers on its own.
@@ -57,7 +58,7 @@ void buildLamps(Scene& scene, GameObject* hall) {
     const float lanes[] = {4.f, 14.f, 24.f, 34.f};
     int n = 0;
     for (float z : lanes) {
-        GameObject* lamp = scene.createObject("Lamp" + std::to_string(++n), hall);
+        GameObject* lamp = setLook(scene.createObject("Lamp" + std::to_string(++n), hall), LookKind::HallLamp);
         lamp->transform.localPosition = {0.f, 5.8f, z};
         auto* shade = lamp->addComponent<MeshRenderer>();
         shade->size = {0.6f, 0.15f, 0.6f};
@@ -130,10 +131,10 @@ void buildIndoorShooting(Scene& scene) {
 
     // Level 3's scenery: crates and two fixed targets beside the robots' lane.
     GameObject* prop = scene.createObject("level3Prop");
-    kit::solid(scene, prop, {"CrateA", {-5, 0.5f, 10}, {1, 1, 1}, {}, "wood", {0.6f, 0.45f, 0.25f, 1}});
-    kit::solid(scene, prop, {"CrateB", {5, 0.5f, 11}, {1, 1, 1}, {}, "wood", {0.6f, 0.45f, 0.25f, 1}});
-    kit::targetStand(scene, prop, "PropTarget1", {-2.5f, 0, 12});
-    kit::targetStand(scene, prop, "PropTarget2", {2.5f, 0, 13});
+    parts::solid(scene, prop, {"CrateA", {-5, 0.5f, 10}, {1, 1, 1}, {}, "wood", {0.6f, 0.45f, 0.25f, 1}});
+    parts::solid(scene, prop, {"CrateB", {5, 0.5f, 11}, {1, 1, 1}, {}, "wood", {0.6f, 0.45f, 0.25f, 1}});
+    parts::targetStand(scene, prop, "PropTarget1", {-2.5f, 0, 12});
+    parts::targetStand(scene, prop, "PropTarget2", {2.5f, 0, 13});
     prop->setActive(false);
     c->level3Prop = prop;
 
@@ -143,9 +144,9 @@ void buildIndoorShooting(Scene& scene) {
     level7->setActive(false);
     c->level7TemplateObject = level7;
 
-    auto parts = buildShootingScene(scene, c, false);
+    auto shooting = buildShootingScene(scene, c, false);
     // The call-outs and the cheer follow the sound setting.
-    parts.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
+    shooting.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
 }
 
 }  // namespace rs

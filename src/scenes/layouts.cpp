@@ -4,13 +4,13 @@
 #include "engine/effects.h"
 #include "player/collision_score.h"
 #include "player/explosion_force.h"
-#include "player/is_trigger.h"
+#include "scenery/is_trigger.h"
 #include "player/moving_target.h"
-#include "player/shader_change_test.h"
+#include "scenery/shader_change_test.h"
 #include "player/target_hit_bul_eye.h"
 #include "player/target_slider.h"
-#include "player/wait_and_destroy.h"
-#include "scenes/scene_kit.h"
+#include "scenery/wait_and_destroy.h"
+#include "scenes/scene_parts.h"
 
 namespace rs {
 
@@ -20,13 +20,13 @@ constexpr Color kCrateColor{0.6f, 0.45f, 0.25f, 1};
 // A red drum with a bull's eye: shot, it blows up. The crates beside it are loose, so the blast
 // throws them about, and a cardboard sign in their way is knocked over.
 void explosiveDrum(Scene& scene, GameObject* parent, glm::vec3 at) {
-    GameObject* drum = kit::solid(scene, parent,
-                                  {.name = "ExplosiveTarget",
-                                   .position = at + glm::vec3(0, 0.45f, 0),
-                                   .size = {0.3f, 0.9f, 0.3f},
-                                   .tag = "5",
-                                   .color = {0.8f, 0.1f, 0.08f, 1},
-                                   .shape = MeshShape::Cylinder});
+    GameObject* drum = parts::solid(scene, parent,
+                                    {.name = "ExplosiveTarget",
+                                     .position = at + glm::vec3(0, 0.45f, 0),
+                                     .size = {0.3f, 0.9f, 0.3f},
+                                     .tag = "5",
+                                     .color = {0.8f, 0.1f, 0.08f, 1},
+                                     .shape = MeshShape::Cylinder});
     drum->addComponent<TargetHitBulEye>()->explosionEffect = explosion();
     // The warning sign on the drum's post goes with the drum.
     GameObject* sign = scene.createObject("DrumSign", parent);
@@ -39,12 +39,12 @@ void explosiveDrum(Scene& scene, GameObject* parent, glm::vec3 at) {
     const glm::vec3 crates[] = {{-0.8f, 0.25f, 0.4f}, {0.7f, 0.25f, 0.6f}, {0.1f, 0.25f, 1.f}};
     int n = 0;
     for (const glm::vec3& offset : crates) {
-        GameObject* crate = kit::solid(scene, parent,
-                                       {.name = "LooseCrate" + std::to_string(++n),
-                                        .position = at + offset,
-                                        .size = {0.5f, 0.5f, 0.5f},
-                                        .tag = "wood",
-                                        .color = kCrateColor});
+        GameObject* crate = parts::solid(scene, parent,
+                                         {.name = "LooseCrate" + std::to_string(++n),
+                                          .position = at + offset,
+                                          .size = {0.5f, 0.5f, 0.5f},
+                                          .tag = "wood",
+                                          .color = kCrateColor});
         crate->addComponent<Rigidbody>(RigidbodyDef{.mass = 5.f});
         crate->addComponent<CollisionScore>()->score = n;
     }
@@ -59,7 +59,7 @@ void explosiveDrum(Scene& scene, GameObject* parent, glm::vec3 at) {
 
 // A stand on a rail behind the row, raised to show above it; a hit takes the stand away.
 void slidingTarget(Scene& scene, GameObject* parent, glm::vec3 at, int index) {
-    GameObject* rig = kit::targetStand(scene, parent, "SlidingTarget" + std::to_string(index), at, 0.8f, 2.5f);
+    GameObject* rig = parts::targetStand(scene, parent, "SlidingTarget" + std::to_string(index), at, 0.8f, 2.5f);
     auto* slider = rig->addComponent<TargetSlider>();
     slider->travel = 2.5f;
     slider->speed = 1.2f;
@@ -100,8 +100,8 @@ Prefab targetRow(const std::string& name, int count, float spacing, float depth,
                       float start = -spacing * static_cast<float>(count - 1) * 0.5f;
                       for (int i = 0; i < count; ++i) {
                           float x = start + spacing * static_cast<float>(i);
-                          float z = (i % 2) * depth;
-                          kit::targetStand(scene, root, "Target" + std::to_string(i + 1), {x, 0.f, z}, scale);
+                          float z = static_cast<float>(i % 2) * depth;
+                          parts::targetStand(scene, root, "Target" + std::to_string(i + 1), {x, 0.f, z}, scale);
                       }
                       return root;
                   }};
@@ -111,9 +111,9 @@ Prefab robotTarget() {
     return Prefab{"Robot", [](Scene& scene) {
                       GameObject* root = scene.createObject("Robot");
                       Color steel{0.55f, 0.6f, 0.65f, 1};
-                      kit::solid(scene, root, {"Body", {0, 1.0f, 0.25f}, {0.8f, 1.6f, 0.4f}, {}, "metal", steel});
-                      kit::solid(scene, root, {"Head", {0, 2.05f, 0.25f}, {0.45f, 0.45f, 0.45f}, {}, "metal", steel});
-                      kit::targetStand(scene, root, "ChestTarget", {0, 0, 0}, 0.7f, 1.25f);
+                      parts::solid(scene, root, {"Body", {0, 1.0f, 0.25f}, {0.8f, 1.6f, 0.4f}, {}, "metal", steel});
+                      parts::solid(scene, root, {"Head", {0, 2.05f, 0.25f}, {0.45f, 0.45f, 0.45f}, {}, "metal", steel});
+                      parts::targetStand(scene, root, "ChestTarget", {0, 0, 0}, 0.7f, 1.25f);
                       root->addComponent<ShaderChangeTest>();  // fades in where it appears
                       return root;
                   }};
@@ -123,8 +123,8 @@ Prefab dogTarget() {
     return Prefab{"Dog", [](Scene& scene) {
                       GameObject* root = scene.createObject("Dog");
                       Color fur{0.45f, 0.3f, 0.15f, 1};
-                      kit::solid(scene, root, {"Body", {0, 0.45f, 0.35f}, {0.4f, 0.4f, 0.9f}, {}, "wood", fur});
-                      kit::targetStand(scene, root, "Target", {0, 0, 0}, 0.6f, 0.75f);
+                      parts::solid(scene, root, {"Body", {0, 0.45f, 0.35f}, {0.4f, 0.4f, 0.9f}, {}, "wood", fur});
+                      parts::targetStand(scene, root, "Target", {0, 0, 0}, 0.6f, 0.75f);
                       root->addComponent<ShaderChangeTest>();
                       return root;
                   }};

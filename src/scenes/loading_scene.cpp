@@ -5,7 +5,8 @@
 #include "core/scene_names.h"
 #include "engine/game_object.h"
 #include "menu/loading.h"
-#include "scenes/scene_kit.h"
+#include "scenes/banner_room.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 
 namespace rs {
@@ -19,20 +20,21 @@ struct ProgressParts {
 
 // The bar in its frame, filled from the left.
 ProgressParts buildProgress(Scene& scene, GameObject* canvas) {
-    GameObject* obj = kit::panel(
+    GameObject* obj = parts::panel(
         scene, canvas,
         {.name = "LoadingObj", .pos = {0, -250}, .size = {1000, 160}, .color = {0, 0, 0, 0}, .active = true});
-    kit::text(scene, obj,
-              {.name = "Label", .pos = {0, 50}, .text = "Loading...", .fontSize = kit::type::Body, .size = {400, 60}});
-    kit::image(scene, obj, {.name = "Frame", .pos = {0, -30}, .size = {820, 50}, .color = {0.1f, 0.1f, 0.12f, 0.9f}});
-    Image* bar = kit::image(scene, obj,
-                            {.name = "LoadingBar",
-                             .pos = {0, -30},
-                             .size = {800, 34},
-                             .sprite = "loading_bar",
-                             .color = {0.95f, 0.7f, 0.15f, 1},
-                             .filled = true,
-                             .fillAmount = 0.f});
+    parts::text(
+        scene, obj,
+        {.name = "Label", .pos = {0, 50}, .text = "Loading...", .fontSize = parts::type::Body, .size = {400, 60}});
+    parts::image(scene, obj, {.name = "Frame", .pos = {0, -30}, .size = {820, 50}, .color = {0.1f, 0.1f, 0.12f, 0.9f}});
+    Image* bar = parts::image(scene, obj,
+                              {.name = "LoadingBar",
+                               .pos = {0, -30},
+                               .size = {800, 34},
+                               .sprite = "loading_bar",
+                               .color = {0.95f, 0.7f, 0.15f, 1},
+                               .filled = true,
+                               .fillAmount = 0.f});
     return {.loadingObj = obj, .bar = bar};
 }
 
@@ -48,28 +50,30 @@ void buildLoading(Scene& scene) {
     loading->sceneName = scenes::MainMenu;
     loading->FillbarSpeed = Content::get().fillbarSpeed;
 
-    GameObject* canvas = kit::uiRoot(scene, "Canvas");
-    kit::panel(scene, canvas,
-               {.name = "Background", .size = {1920, 1080}, .color = {0.08f, 0.1f, 0.16f, 1}, .active = true});
-    kit::text(scene, canvas,
-              {.name = "Title", .pos = {0, 180}, .text = "Ringshot", .fontSize = kit::type::Logo, .size = {1000, 160}});
+    GameObject* canvas = parts::uiRoot(scene, "Canvas");
+    parts::panel(scene, canvas,
+                 {.name = "Background", .size = {1920, 1080}, .color = {0.08f, 0.1f, 0.16f, 1}, .active = true});
+    parts::text(
+        scene, canvas,
+        {.name = "Title", .pos = {0, 180}, .text = "Ringshot", .fontSize = parts::type::Logo, .size = {1000, 160}});
     ProgressParts progress = buildProgress(scene, canvas);
     loading->loadingObj = progress.loadingObj;
     loading->loadingBar = progress.bar;
 
     Ref<Loading> ref(loading);
-    loading->startBtn =
-        kit::button(
-            scene, canvas,
-            {.name = "StartBtn", .pos = {0, -250}, .label = "Start", .size = {360, 110}, .fontSize = kit::type::Value},
-            [ref] {
-                if (ref) ref->StartGame();
-            })
-            ->gameObject();
+    loading->startBtn = parts::button(scene, canvas,
+                                      {.name = "StartBtn",
+                                       .pos = {0, -250},
+                                       .label = "Start",
+                                       .size = {360, 110},
+                                       .fontSize = parts::type::Value},
+                                      [ref] {
+                                          if (ref) ref->StartGame();
+                                      })
+                            ->gameObject();
     loading->startBtn->setActive(false);
-    loading->bannerAdBar = kit::panel(
-        scene, canvas,
-        {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80}, .color = {0, 0, 0, 0.5f}, .active = true});
+    loading->bannerAdBar = bannerStrip(scene, canvas);
+    loading->bannerAdBar->setActive(true);
 }
 
 }  // namespace rs

@@ -6,7 +6,7 @@
 #include "engine/ref.h"
 #include "engine/scene.h"
 #include "engine/ui.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 
 namespace rs {
 
@@ -22,18 +22,23 @@ RawImage* rawImage(Scene& scene, GameObject* parent, const char* name, glm::vec2
 
 void buildMenuAdParts(Scene& scene, GameObject* menuPanel) {
     // The native panel: hidden until its ad has loaded.
-    GameObject* panel =
-        kit::panel(scene, menuPanel, {.name = "NativeAdPanel", .pos = {750, 60}, .size = {400, 300}, .active = true});
+    GameObject* panel = parts::panel(
+        scene, menuPanel,
+        {.name = "NativeAdPanel", .pos = {750, 60}, .size = {400, 300}, .active = true, .raycastTarget = true});
     auto* native = scene.createObject("NativeAdManager", menuPanel)->addComponent<NativeAdManager>();
     native->parent = panel;
-    native->AdIconTexture = rawImage(scene, panel, "Icon", {-140, 60}, {100, 100});
+    native->AdIconTexture = rawImage(scene, panel, "Icon", {-135, 75}, {100, 100});
     native->icon = rawImage(scene, panel, "AdChoices", {180, 130}, {30, 30});
-    native->AdHeadline = kit::text(
-        scene, panel, {.name = "Headline", .pos = {50, 90}, .fontSize = kit::type::Caption, .size = {280, 50}});
-    native->AdDescription =
-        kit::text(scene, panel, {.name = "Body", .pos = {50, 30}, .fontSize = kit::type::Small, .size = {280, 60}});
-    native->CallToAction = kit::text(
-        scene, panel, {.name = "CallToAction", .pos = {0, -100}, .fontSize = kit::type::Caption, .size = {300, 60}});
+    native->AdHeadline = parts::text(
+        scene, panel, {.name = "Headline", .pos = {55, 75}, .fontSize = parts::type::Caption, .size = {250, 90}});
+    // The body across the panel, on as many lines as it needs, at a size one reads at a glance.
+    native->AdDescription = parts::text(
+        scene, panel, {.name = "Body", .pos = {0, -25}, .fontSize = parts::type::Caption, .size = {370, 100}});
+    // The call to action looks like a button; a tap on it is a tap on the panel, which goes to the ad.
+    parts::image(scene, panel,
+                 {.name = "CallToActionFace", .pos = {0, -110}, .size = {300, 64}, .color = {0.2f, 0.68f, 0.3f, 1}});
+    native->CallToAction = parts::text(
+        scene, panel, {.name = "CallToAction", .pos = {0, -110}, .fontSize = parts::type::Label, .size = {280, 60}});
 
     // The cross-promotion picture: its behaviour sits on the holder, so hiding the picture
     // leaves the download running.

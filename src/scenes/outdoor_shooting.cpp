@@ -3,11 +3,12 @@
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/mesh_renderer.h"
+#include "engine/look.h"
 #include "menu/sound_setting_game_play.h"
-#include "player/audiance.h"
-#include "player/birds.h"
+#include "scenery/audiance.h"
+#include "scenery/birds.h"
 #include "scenes/layouts.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "scenes/scenes.h"
 #include "scenes/shooting_scene.h"
 #include "shooting/game_manager_outdoor.h"
@@ -17,15 +18,16 @@ namespace rs {
 
 namespace {
 void buildField(Scene& scene) {
-    GameObject* field = scene.createObject("Field");
+    GameObject* field = setLook(scene.createObject("Field"), LookKind::FieldDetails);
     Color grass{0.3f, 0.55f, 0.25f, 1}, wood{0.55f, 0.4f, 0.25f, 1}, concrete{0.6f, 0.6f, 0.58f, 1};
-    kit::solid(scene, field, {"Ground", {0, -0.05f, 30}, {80, 0.1f, 120}, {}, "nodecal", grass});
-    kit::solid(scene, field, {"Berm", {0, 2.5f, 62}, {60, 5, 2}, {}, "concrete", {0.45f, 0.4f, 0.3f, 1}});
-    kit::solid(scene, field, {"FiringLine", {0, 0.5f, 1}, {6, 1, 0.3f}, {}, "wood", wood});
-    kit::solid(scene, field, {"StandLeft", {-14, 1.5f, 10}, {4, 3, 20}, {}, "concrete", concrete});
-    kit::solid(scene, field, {"StandRight", {14, 1.5f, 10}, {4, 3, 20}, {}, "concrete", concrete});
-    kit::solid(scene, field, {"Pond", {-9, 0.01f, 30}, {6, 0.02f, 8}, {}, "water", {0.2f, 0.4f, 0.8f, 1}});
-    kit::solid(scene, field, {"Flagpole", {9, 3, 35}, {0.15f, 6, 0.15f}, {}, "metal", {0.7f, 0.7f, 0.72f, 1}});
+    setLook(parts::solid(scene, field, {"Ground", {0, -0.05f, 30}, {80, 0.1f, 120}, {}, "nodecal", grass}),
+            LookKind::Grass);
+    parts::solid(scene, field, {"Berm", {0, 2.5f, 62}, {60, 5, 2}, {}, "concrete", {0.45f, 0.4f, 0.3f, 1}});
+    parts::solid(scene, field, {"FiringLine", {0, 0.5f, 1}, {6, 1, 0.3f}, {}, "wood", wood});
+    parts::solid(scene, field, {"StandLeft", {-14, 1.5f, 10}, {4, 3, 20}, {}, "concrete", concrete});
+    parts::solid(scene, field, {"StandRight", {14, 1.5f, 10}, {4, 3, 20}, {}, "concrete", concrete});
+    parts::solid(scene, field, {"Pond", {-9, 0.01f, 30}, {6, 0.02f, 8}, {}, "water", {0.2f, 0.4f, 0.8f, 1}});
+    parts::solid(scene, field, {"Flagpole", {9, 3, 35}, {0.15f, 6, 0.15f}, {}, "metal", {0.7f, 0.7f, 0.72f, 1}});
 }
 
 // The crowd on the left stand: two rows of figures that jump up when a big score lands.
@@ -36,7 +38,7 @@ GameObject* buildAudience(Scene& scene) {
     audience->addComponent<AudianceCheer>();
     const Color shirts[] = {{0.8f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.8f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.3f, 0.7f, 0.3f, 1}};
     for (int i = 0; i < 12; ++i) {
-        GameObject* fan = scene.createObject("Fan" + std::to_string(i + 1), audience);
+        GameObject* fan = setLook(scene.createObject("Fan" + std::to_string(i + 1), audience), LookKind::Fan);
         fan->transform.localPosition = {i % 2 == 0 ? 0.8f : -0.8f, 0.8f, -8.f + 1.4f * static_cast<float>(i)};
         auto* body = fan->addComponent<MeshRenderer>();
         body->shape = MeshShape::Capsule;
@@ -49,7 +51,7 @@ GameObject* buildAudience(Scene& scene) {
 }
 
 GameObject* bird(Scene& scene, GameObject* parent, const std::string& name, glm::vec3 at, Color feathers) {
-    GameObject* g = scene.createObject(name, parent);
+    GameObject* g = setLook(scene.createObject(name, parent), LookKind::Bird);
     g->transform.localPosition = at;
     auto* mr = g->addComponent<MeshRenderer>();
     mr->shape = MeshShape::Sphere;
@@ -132,13 +134,13 @@ void buildOutdoorShooting(Scene& scene) {
                                       {0, 0, 45}}))
         c->SpawnPoint.emplace_back(p);
 
-    auto parts = buildShootingScene(scene, c, true);
+    auto shooting = buildShootingScene(scene, c, true);
     // The call-outs and the cheer follow the sound setting, as does the audience below.
-    parts.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
+    shooting.scoring->gameObject()->addComponent<SoundSettingGamePlay>();
 
     GameObject* audience = buildAudience(scene);
     audience->addComponent<SoundSettingGamePlay>();
-    parts.scoring->audiance = audience;
+    shooting.scoring->audiance = audience;
     buildBirds(scene);
 }
 

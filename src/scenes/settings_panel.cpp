@@ -2,11 +2,13 @@
 
 #include "engine/audio.h"
 #include "engine/game_object.h"
+#include "engine/look.h"
 #include "menu/music_sound_volume.h"
 #include "menu/panel_sliding_sound.h"
 #include "menu/set_volume.h"
 #include "menu/sound_setting.h"
-#include "scenes/scene_kit.h"
+#include "scenes/banner_room.h"
+#include "scenes/scene_parts.h"
 
 namespace rs {
 
@@ -51,20 +53,20 @@ struct SettingRow {
 };
 
 Slider* settingRow(Scene& scene, GameObject* panel, const SettingRow& row) {
-    kit::text(scene, panel,
-              {.name = std::string(row.name) + "Label",
-               .pos = {-300, row.y},
-               .text = row.label,
-               .fontSize = kit::type::Body,
-               .size = {300, 60}});
-    return kit::slider(scene, panel,
-                       {.name = std::string(row.name) + "Slider",
-                        .pos = {120, row.y},
-                        .size = {520, 40},
-                        .min = 0.f,
-                        .max = 1.f,
-                        .value = 0.f,
-                        .interactable = true});
+    parts::text(scene, panel,
+                {.name = std::string(row.name) + "Label",
+                 .pos = {-300, row.y},
+                 .text = row.label,
+                 .fontSize = parts::type::Body,
+                 .size = {300, 60}});
+    return parts::slider(scene, panel,
+                         {.name = std::string(row.name) + "Slider",
+                          .pos = {120, row.y},
+                          .size = {520, 40},
+                          .min = 0.f,
+                          .max = 1.f,
+                          .value = 0.f,
+                          .interactable = true});
 }
 
 }  // namespace
@@ -72,9 +74,14 @@ Slider* settingRow(Scene& scene, GameObject* panel, const SettingRow& row) {
 GameObject* buildSettingsPanel(Scene& scene, GameObject* canvas, std::function<void()> onClosed) {
     SettingsAudio audio = buildSettingsAudio(scene, canvas);
 
-    GameObject* panel = kit::panel(scene, canvas, {.name = "SettingsPanel", .pos = {0, 0}, .size = {1000, 760}});
-    kit::text(scene, panel,
-              {.name = "Title", .pos = {0, 300}, .text = "Settings", .fontSize = kit::type::Title, .size = {600, 90}});
+    GameObject* panel = setLook(
+        parts::panel(
+            scene, canvas,
+            {.name = "SettingsPanel", .pos = {besideMediumRect(1000), 0}, .size = {1000, 760}, .raycastTarget = true}),
+        LookKind::SlidingPanel);
+    parts::text(
+        scene, panel,
+        {.name = "Title", .pos = {0, 300}, .text = "Settings", .fontSize = parts::type::Title, .size = {600, 90}});
     Slider* music = settingRow(scene, panel, {.name = "Music", .label = "Music", .y = 150});
     Slider* sound = settingRow(scene, panel, {.name = "Sound", .label = "Sound", .y = 30});
     Slider* sensitivity = settingRow(scene, panel, {.name = "Sensitivity", .label = "Sensitivity", .y = -90});
@@ -90,12 +97,12 @@ GameObject* buildSettingsPanel(Scene& scene, GameObject* canvas, std::function<v
 
     Ref<GameObject> panelRef(panel);
     Ref<PanelSlidingSound> slide(audio.slide);
-    kit::button(scene, panel, {.name = "Close", .pos = {0, -270}, .label = "Close"},
-                [panelRef, slide, onClosed = std::move(onClosed)] {
-                    if (slide) slide->SLiderPanelSound();
-                    if (panelRef) panelRef->setActive(false);
-                    if (onClosed) onClosed();
-                });
+    parts::button(scene, panel, {.name = "Close", .pos = {0, -270}, .label = "Close"},
+                  [panelRef, slide, onClosed = std::move(onClosed)] {
+                      if (slide) slide->SLiderPanelSound();
+                      if (panelRef) panelRef->setActive(false);
+                      if (onClosed) onClosed();
+                  });
     return panel;
 }
 

@@ -8,18 +8,20 @@
 #include "engine/camera.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
+#include "engine/look.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
+#include "level/level_comp_enable.h"
 #include "player/camerarotate.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
+#include "scenes/banner_room.h"
+#include "scenes/level_panels.h"
 #include "scenes/reward_button.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
-#include "ads/level_comp_enable.h"
 #include "shooting/level_event_manager.h"
-#include "ads/level_fail_enable.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -37,15 +39,6 @@ Prefab effectPrefab(const std::string& kind) {
                       fx->lifetime = 5.f;
                       return g;
                   }};
-}
-
-// Button bindings hold Refs: a click after the controller has gone does nothing.
-template <class Controller, class F>
-std::function<void()> on(Controller* c, F f) {
-    Ref<Controller> ref(c);
-    return [ref, f] {
-        if (ref) f(ref.get());
-    };
 }
 
 // ---------------------------------------------------------------- player rig
@@ -92,7 +85,7 @@ GameObject* mainCamera(Scene& scene, GameObject* player, playercontroller* pc) {
 void guns(Scene& scene, GameObject* weapons, weaponselector* selector, const Content& content) {
     const char* gunNames[kGunCount] = {"Revolver", "CQ16", "Carbine", "Sniper"};
     for (int i = 0; i < kGunCount; ++i) {
-        GameObject* g = scene.createObject(gunNames[i], weapons);
+        GameObject* g = setLook(scene.createObject(gunNames[i], weapons), LookKind::GunModel, i);
         g->transform.localPosition = {0.25f, -0.2f, 0.4f};
         Gun* gun = nullptr;
         if (i == 0)
@@ -156,10 +149,14 @@ PlayerRig playerRig(Scene& scene, const Content& content, bool tournament) {
 
 // ---------------------------------------------------------------- HUD
 
+// Where the fire area sits on the HUD; the window draws its round button at the centre.
+const glm::vec2 kFireAreaAt{480, -200};
+
 // The fire area: press to aim, lift to shoot; and the 5-second auto-fire dial beside it.
 void fireInput(Scene& scene, GameObject* hud, playercontroller* pc) {
-    Button* fireArea = kit::button(scene, hud, {.name = "FireArea", .pos = {480, -200}, .size = {900, 600}});
+    Button* fireArea = parts::button(scene, hud, {.name = "FireArea", .pos = kFireAreaAt, .size = {900, 600}});
     fireArea->gameObject()->getComponent<Image>()->color = {1, 1, 1, 0.06f};
+    setLook(fireArea->gameObject(), LookKind::FireButton);
     Ref<playercontroller> pcRef(pc);
     fireArea->onPointerDown.push_back([pcRef] {
         if (pcRef) pcRef->OnKeyPressDown();
@@ -168,46 +165,49 @@ void fireInput(Scene& scene, GameObject* hud, playercontroller* pc) {
         if (pcRef) pcRef->OnKeyUp();
     });
     pc->fireTapBtn = fireArea->gameObject();
-    pc->autoFireInSeconds = kit::slider(scene, hud,
-                                        {.name = "AutoFireSlider",
-                                         .pos = {480, 150},
-                                         .size = {300, 24},
-                                         .max = playercontroller::kAutoFireSeconds,
-                                         .interactable = false});
-    pc->fillImageatimer = kit::image(scene, hud,
-                                     {.name = "AutoFireDial",
-                                      .pos = {800, 150},
-                                      .size = {120, 120},
-                                      .sprite = "dial",
-                                      .color = {1.f, 0.6f, 0.1f, 0.9f},
-                                      .filled = true});
-    pc->watchImageFill = kit::image(scene, hud,
-                                    {.name = "WatchDial",
-                                     .pos = {800, 150},
-                                     .size = {90, 90},
-                                     .sprite = "watch",
-                                     .color = {1.f, 1.f, 1.f, 0.6f},
-                                     .filled = true});
+    pc->autoFireInSeconds = parts::slider(scene, hud,
+                                          {.name = "AutoFireSlider",
+                                           .pos = {480, 150},
+                                           .size = {300, 24},
+                                           .max = playercontroller::kAutoFireSeconds,
+                                           .interactable = false});
+    pc->fillImageatimer = parts::image(scene, hud,
+                                       {.name = "AutoFireDial",
+                                        .pos = {800, 150},
+                                        .size = {120, 120},
+                                        .sprite = "dial",
+                                        .color = {1.f, 0.6f, 0.1f, 0.9f},
+                                        .filled = true});
+    pc->watchImageFill = parts::image(scene, hud,
+                                      {.name = "WatchDial",
+                                       .pos = {800, 150},
+                                       .size = {90, 90},
+                                       .sprite = "watch",
+                                       .color = {1.f, 1.f, 1.f, 0.6f},
+                                       .filled = true});
     pc->timerPin =
-        kit::image(
+        parts::image(
             scene, hud,
             {.name = "TimerPin", .pos = {800, 150}, .size = {8, 60}, .sprite = "pin", .color = {0.1f, 0.1f, 0.1f, 1}})
             ->gameObject();
+    setLook(pc->fillImageatimer->gameObject(), LookKind::FireDial);
+    for (GameObject* part : {pc->autoFireInSeconds->gameObject(), pc->watchImageFill->gameObject(), pc->timerPin.get()})
+        setLook(part, LookKind::FireDialPart);
 }
 
 // The on-screen hit list: ten slots, "-" until filled.
 void hitList(Scene& scene, GameObject* hud, ShootingLevelController* c, raycastfire* rf) {
-    GameObject* list =
-        kit::panel(scene, hud,
-                   {.name = "HitList", .pos = {-860, 0}, .size = {140, 700}, .color = {0, 0, 0, 0.3f}, .active = true});
+    GameObject* list = parts::panel(
+        scene, hud,
+        {.name = "HitList", .pos = {-860, 0}, .size = {140, 700}, .color = {0, 0, 0, 0.3f}, .active = true});
     list->addComponent<Animator>();
     for (int i = 0; i < 10; ++i) {
-        Text* slot = kit::text(scene, list,
-                               {.name = "Slot" + std::to_string(i + 1),
-                                .pos = {0, 310.f - 68.f * i},
-                                .text = "-",
-                                .fontSize = kit::type::Body,
-                                .size = {120, 60}});
+        Text* slot = parts::text(scene, list,
+                                 {.name = "Slot" + std::to_string(i + 1),
+                                  .pos = {0, 310.f - 68.f * static_cast<float>(i)},
+                                  .text = "-",
+                                  .fontSize = parts::type::Body,
+                                  .size = {120, 60}});
         c->HitScoreText.emplace_back(slot);
         rf->HitScoreText.emplace_back(slot->gameObject());
     }
@@ -216,46 +216,51 @@ void hitList(Scene& scene, GameObject* hud, ShootingLevelController* c, raycastf
 // The hit badge, and in the tournament the second badge and the big-ring banner.
 void hitBadges(Scene& scene, GameObject* hud, raycastfire* rf, bool tournament) {
     constexpr Color clear{0, 0, 0, 0};
-    GameObject* badge = kit::panel(
+    GameObject* badge = parts::panel(
         scene, hud, {.name = "HitScoreGO", .pos = {0, 250}, .size = {160, 160}, .color = clear, .active = true});
+    setLook(badge, LookKind::HitBadge);
     rf->HitScoreGO = badge->addComponent<Animator>();
-    rf->hitScoreParent = kit::image(scene, badge, {.name = "Background", .size = {160, 160}, .sprite = "badge_plain"});
-    rf->hitScoreDigit = kit::image(scene, badge, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
+    rf->hitScoreParent =
+        parts::image(scene, badge, {.name = "Background", .size = {160, 160}, .sprite = "badge_plain"});
+    rf->hitScoreDigit = parts::image(scene, badge, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
     if (!tournament) return;
-    GameObject* badge2 = kit::panel(
+    GameObject* badge2 = parts::panel(
         scene, hud, {.name = "HitScoreGO2", .pos = {600, 250}, .size = {160, 160}, .color = clear, .active = true});
+    setLook(badge2, LookKind::HitBadge);
     rf->HitScoreGO2 = badge2->addComponent<Animator>();
-    rf->hitScoreDigit2 = kit::image(scene, badge2, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
-    GameObject* amazing = kit::panel(
+    rf->hitScoreDigit2 = parts::image(scene, badge2, {.name = "Digit", .size = {100, 100}, .sprite = "digit_0"});
+    GameObject* amazing = parts::panel(
         scene, hud, {.name = "AmazingShot", .pos = {0, 380}, .size = {500, 90}, .color = clear, .active = true});
     rf->amazingShot = amazing->addComponent<Animator>();
 }
 
 template <class Controller>
 GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* pc, raycastfire* rf, bool tournament) {
-    GameObject* hud = kit::panel(
+    GameObject* hud = parts::panel(
         scene, ui, {.name = "HUD", .pos = {0, 0}, .size = {1920, 1080}, .color = {0, 0, 0, 0}, .active = true});
-    c->fillImageTopBar = kit::image(scene, hud,
-                                    {.name = "TopBar",
-                                     .pos = {0, 500},
-                                     .size = {900, 60},
-                                     .sprite = "top_bar",
-                                     .color = {0.1f, 0.1f, 0.1f, 0.7f},
-                                     .filled = true});
-    c->timerText =
-        kit::text(scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = kit::type::Value});
-    kit::text(scene, hud,
-              {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = kit::type::Caption});
-    c->requiredScoreText = kit::text(
-        scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = kit::type::Value});
+    setLook(hud, LookKind::Hud);
+    c->fillImageTopBar = parts::image(scene, hud,
+                                      {.name = "TopBar",
+                                       .pos = {0, 500},
+                                       .size = {900, 60},
+                                       .sprite = "top_bar",
+                                       .color = {0.1f, 0.1f, 0.1f, 0.7f},
+                                       .filled = true});
+    c->timerText = parts::text(
+        scene, hud, {.name = "TimerText", .pos = {-300, 500}, .text = "00:00", .fontSize = parts::type::Value});
+    parts::text(scene, hud,
+                {.name = "RequiredLabel", .pos = {150, 500}, .text = "Target", .fontSize = parts::type::Caption});
+    c->requiredScoreText = parts::text(
+        scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = parts::type::Value});
     rf->scoreText =
-        kit::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = kit::type::Heading});
-    kit::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
-                on(c, [](Controller* ctl) { ctl->pauseButton(); }));
+        parts::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = parts::type::Heading});
+    parts::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
+                  on(c, [](Controller* ctl) { ctl->pauseButton(); }));
     fireInput(scene, hud, pc);
-    pc->healthtext =
-        kit::text(scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = kit::type::Body});
-    pc->painflashtexture = kit::image(
+    pc->healthtext = parts::text(
+        scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = parts::type::Body});
+    setLook(pc->healthtext->gameObject(), LookKind::HealthBar);
+    pc->painflashtexture = parts::image(
         scene, hud, {.name = "PainFlash", .size = {1920, 1080}, .sprite = "pain", .color = {0.8f, 0.f, 0.f, 0.f}});
     hitList(scene, hud, c, rf);
     hitBadges(scene, hud, rf, tournament);
@@ -265,178 +270,101 @@ GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* p
 // The hints of the first two levels: drag to aim, release to fire. Returns the drag hint, which the
 // level-complete panel hides.
 GameObject* levelHints(Scene& scene, GameObject* hud, playercontroller* pc) {
-    constexpr Color veil{1, 1, 1, 0.5f};
-    GameObject* drag =
-        kit::panel(scene, hud, {.name = "DragToPlay", .pos = {480, -200}, .size = {220, 120}, .color = veil});
-    kit::text(scene, drag,
-              {.name = "Label", .text = "Hold and drag to aim", .fontSize = kit::type::Caption, .size = {220, 120}});
-    GameObject* release =
-        kit::panel(scene, hud, {.name = "ReleaseToFire", .pos = {480, -80}, .size = {220, 90}, .color = veil});
-    kit::text(scene, release,
-              {.name = "Label", .text = "Release to fire", .fontSize = kit::type::Caption, .size = {220, 90}});
+    constexpr Color veil{0, 0, 0, 0.5f};
+    // Above the fire button and its dial (up to 170 px round its centre), never on them.
+    const glm::vec2 at = kFireAreaAt + glm::vec2(0, 240);
+    constexpr glm::vec2 size{340, 80};
+    GameObject* drag = parts::panel(scene, hud, {.name = "DragToPlay", .pos = at, .size = size, .color = veil});
+    parts::text(scene, drag,
+                {.name = "Label", .text = "Hold and drag to aim", .fontSize = parts::type::Caption, .size = size});
+    GameObject* release = parts::panel(scene, hud, {.name = "ReleaseToFire", .pos = at, .size = size, .color = veil});
+    parts::text(scene, release,
+                {.name = "Label", .text = "Release to fire", .fontSize = parts::type::Caption, .size = size});
     pc->dragToPlay = drag;
     pc->releaseToFire = release;
     return drag;
 }
 
-// The strip that keeps room for the adaptive banner, hidden until a bar step shows it.
-void bannerStrip(Scene& scene, GameObject* ui, ShootingLevelController* c) {
-    c->bannerAdBar =
-        kit::panel(scene, ui, {.name = "BannerAdBar", .pos = {0, -500}, .size = {1920, 80}, .color = {0, 0, 0, 0.5f}});
+// Room for the adaptive banner: its strip, and the top row and the hit badges moved below it.
+void bannerRoom(Scene& scene, GameObject* ui, GameObject* hud, ShootingLevelController* c) {
+    c->bannerAdBar = bannerStrip(scene, ui);
+    std::vector<BannerMove> moves;
+    for (const char* name : {"TopBar", "TimerText", "RequiredLabel", "RequiredScoreText", "ScoreText", "PauseButton",
+                             "HitScoreGO", "HitScoreGO2", "AmazingShot"})
+        if (GameObject* g = hud->find(name)) moves.push_back({.obj = g});
+    bannerBackdrop(scene, ui, moves);
 }
 
 // ---------------------------------------------------------------- pause and result panels
 
 template <class Controller>
-void pausePanel(Scene& scene, GameObject* ui, Controller* c) {
-    GameObject* pause = kit::panel(scene, ui, {.name = "PausePanel", .size = {900, 700}});
-    c->pausePanel = pause;
-    kit::text(scene, pause, {.name = "Title", .pos = {0, 250}, .text = "Paused", .fontSize = kit::type::Title});
-    kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"},
-                on(c, [](Controller* ctl) { ctl->resumeButton(); }));
-    kit::button(scene, pause, {.name = "Restart", .pos = {0, -40}, .label = "Restart"},
-                on(c, [](Controller* ctl) { ctl->Restart(); }));
-    kit::button(scene, pause, {.name = "Home", .pos = {0, -160}, .label = "Home"},
-                on(c, [](Controller* ctl) { ctl->Home(); }));
-}
-
-template <class Controller>
-void levelFailPanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
-    GameObject* fail = kit::panel(scene, ui, {.name = "LevelFailPanel", .size = {1000, 760}});
-    c->LevelFailPanel = fail;
-    auto* failFx = fail->addComponent<LevelFailEnable>();
-    failFx->soundAudioSource = fail->addComponent<AudioSource>();
-    failFx->lvlFail = AudioClip{"level_fail", 2.f};
-    kit::text(scene, fail, {.name = "Title", .pos = {0, 300}, .text = "Level Failed", .fontSize = kit::type::Title});
-    rf->levelFailScoreText =
-        kit::text(scene, fail, {.name = "ScoreText", .pos = {0, 180}, .text = "0", .fontSize = kit::type::Heading});
-    kit::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
-                on(c, [](Controller* ctl) { ctl->Restart(); }));
-    kit::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"},
-                on(c, [](Controller* ctl) { ctl->Home(); }));
-    c->skipLevelBtn =
-        rewardButton(kit::button(scene, fail, {.name = "SkipLevel", .pos = {300, -250}, .label = "Skip Level"},
-                                 on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
-                     RewardAdType::SkipLevel)
+void completePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf, GameObject* dragHint) {
+    LevelCompletePanel complete = levelCompletePanel(scene, ui,
+                                                     {.title = "Level Complete",
+                                                      .starsShown = true,
+                                                      .scoreLabel = "Score",
+                                                      .rewardName = "CashText",
+                                                      .rewardLabel = "Coins",
+                                                      .dragHint = dragHint});
+    rf->levelComplete = complete.panel;
+    c->LevelCompleteAdBar = complete.effects;
+    rf->levelCompleteScoreText = complete.score;
+    rf->levelCompleteCashText = complete.reward;
+    rf->stars = complete.stars;
+    parts::button(scene, complete.panel, {.name = "Next", .pos = {300, -250}, .label = "Next"},
+                  on(c, [](Controller* ctl) { ctl->NextLevelMainMenu(); }));
+    // The panel's one Restart is also the button the controller shows once the reward has been
+    // doubled: a second one beside it would only repeat it.
+    c->Restartbutton =
+        parts::button(scene, complete.panel, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
+                      on(c, [](Controller* ctl) { ctl->Restart(); }))
             ->gameObject();
-}
-
-template <class Controller>
-void levelCompletePanel(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf, GameObject* dragHint) {
-    GameObject* complete = kit::panel(scene, ui, {.name = "LevelCompletePanel", .size = {1000, 800}});
-    rf->levelComplete = complete;
-    auto* compFx = complete->addComponent<LevelCompEnable>();
-    compFx->soundAudioSource = complete->addComponent<AudioSource>();
-    compFx->audiance = AudioClip{"applause", 2.f};
-    compFx->dragToHand = dragHint;
-    compFx->bannerAdBar = kit::panel(
-        scene, complete, {.name = "BannerAdBar", .pos = {0, -370}, .size = {1000, 60}, .color = {0, 0, 0, 0.5f}});
-    c->LevelCompleteAdBar = compFx;
-    kit::text(scene, complete,
-              {.name = "Title", .pos = {0, 320}, .text = "Level Complete", .fontSize = kit::type::Title});
-    rf->levelCompleteScoreText =
-        kit::text(scene, complete, {.name = "ScoreText", .pos = {0, 200}, .text = "0", .fontSize = kit::type::Heading});
-    rf->levelCompleteCashText =
-        kit::text(scene, complete, {.name = "CashText", .pos = {0, 100}, .text = "0", .fontSize = kit::type::Heading});
-    GameObject* stars = scene.createObject("Stars", complete);
-    stars->addComponent<StarEffect>();
-    rf->stars = stars;
-    kit::button(scene, complete, {.name = "Next", .pos = {300, -250}, .label = "Next"},
-                on(c, [](Controller* ctl) { ctl->NextLevelMainMenu(); }));
-    kit::button(scene, complete, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"},
-                on(c, [](Controller* ctl) { ctl->Restart(); }));
-    kit::button(scene, complete, {.name = "Home", .pos = {0, -250}, .label = "Home"},
-                on(c, [](Controller* ctl) { ctl->Home(); }));
+    parts::button(scene, complete.panel, {.name = "Home", .pos = {0, -250}, .label = "Home"},
+                  on(c, [](Controller* ctl) { ctl->Home(); }));
     c->get2xGemsButton =
-        rewardButton(kit::button(scene, complete,
-                                 {.name = "Get2xCoins", .pos = {0, -30}, .label = "2x Coins", .size = {360, 90}},
-                                 on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
+        rewardButton(parts::button(scene, complete.panel,
+                                   {.name = "Get2xCoins", .pos = {0, -60}, .label = "2x Coins", .size = {360, 90}},
+                                   on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
                      RewardAdType::DoubleCoins)
             ->gameObject();
-    // Shown once the reward has been doubled.
-    GameObject* restartAfter =
-        kit::button(scene, complete, {.name = "Restartbutton", .pos = {-300, -130}, .label = "Restart"},
-                    on(c, [](Controller* ctl) { ctl->Restart(); }))
-            ->gameObject();
-    restartAfter->setActive(false);
-    c->Restartbutton = restartAfter;
-}
-
-// ---------------------------------------------------------------- ad offers and notices
-
-// The doubled-reward panel, the ad-free offer and its success panel.
-template <class Controller>
-void adOffers(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf) {
-    rf->DoubleCoinsCashPanel = kit::panel(scene, ui, {.name = "DoubleCoinsCashPanel", .size = {800, 500}});
-    GameObject* removeAds = kit::panel(scene, ui, {.name = "RemoveAdsPanel", .size = {900, 640}});
-    rf->removeAdsPanel = removeAds;
-    kit::text(scene, removeAds,
-              {.name = "Title",
-               .pos = {0, 220},
-               .text = "Watch 5 ads: no ads for 24 hours",
-               .fontSize = kit::type::Body,
-               .size = {850, 70}});
-    rf->noOfAdsLeft = kit::text(scene, removeAds,
-                                {.name = "NoOfAdsLeft", .pos = {0, 80}, .text = "0/5", .fontSize = kit::type::Heading});
-    rewardButton(kit::button(scene, removeAds, {.name = "Watch", .pos = {0, -100}, .label = "Watch"},
-                             on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); })),
-                 RewardAdType::AdsFree);
-    Ref<raycastfire> rfRef(rf);
-    kit::button(scene, removeAds, {.name = "Back", .pos = {0, -220}, .label = "Back"}, [rfRef] {
-        if (rfRef) rfRef->BackRemoveAdsPanel();
-    });
-    GameObject* success = kit::panel(scene, ui, {.name = "SuccessPanel", .size = {800, 500}});
-    rf->successPanel = success;
-    kit::text(scene, success,
-              {.name = "Title",
-               .pos = {0, 120},
-               .text = "Ads Are Removed For 24 Hours",
-               .fontSize = kit::type::Body,
-               .size = {780, 70}});
-    Ref<GameObject> successRef(success);
-    kit::button(scene, success, {.name = "Ok", .pos = {0, -120}, .label = "OK"}, [successRef, rfRef] {
-        if (successRef) successRef->setActive(false);
-        if (rfRef) rfRef->BackRemoveAdsPanel();
-    });
-}
-
-// A notice of a rewarded offer; its OK hides it and brings a banner back.
-template <class Controller>
-GameObject* serviceNotice(Scene& scene, GameObject* ui, Controller* c, const std::string& name,
-                          const std::string& message) {
-    GameObject* p = kit::panel(scene, ui, {.name = name, .size = {800, 400}});
-    kit::text(scene, p,
-              {.name = "Message", .pos = {0, 80}, .text = message, .fontSize = kit::type::Body, .size = {760, 70}});
-    Ref<GameObject> pRef(p);
-    kit::button(scene, p, {.name = "Ok", .pos = {0, -100}, .label = "OK"}, on(c, [pRef](Controller* ctl) {
-                    if (pRef) pRef->setActive(false);
-                    ctl->OkButton();
-                }));
-    return p;
 }
 
 template <class Controller>
-void serviceNotices(Scene& scene, GameObject* ui, Controller* c) {
-    c->internetNotConnected = serviceNotice(scene, ui, c, "InternetNotConnected", "No internet connection");
-    c->noAdAvailablePanel = serviceNotice(scene, ui, c, "NoAdAvailablePanel", "No video available right now");
-}
+void levelPanels(Scene& scene, GameObject* ui, Controller* c, raycastfire* rf, GameObject* dragHint) {
+    c->pausePanel = pausePanel(scene, ui,
+                               {.resume = on(c, [](Controller* ctl) { ctl->resumeButton(); }),
+                                .restart = on(c, [](Controller* ctl) { ctl->Restart(); }),
+                                .home = on(c, [](Controller* ctl) { ctl->Home(); })});
+    auto ask = on(c, [](Controller* ctl) { ctl->ShowRewardedVideoAd(); });
+    LevelFailPanel fail = levelFailPanel(scene, ui,
+                                         {.scoreLabel = "Score",
+                                          .restart = on(c, [](Controller* ctl) { ctl->Restart(); }),
+                                          .home = on(c, [](Controller* ctl) { ctl->Home(); }),
+                                          .skipLevel = ask});
+    c->LevelFailPanel = fail.panel;
+    rf->levelFailScoreText = fail.score;
+    c->skipLevelBtn = fail.skipLevel;
+    completePanel(scene, ui, c, rf, dragHint);
 
-// ---------------------------------------------------------------- loading screen
+    // The doubled-reward panel (the range's has no buttons), the ad-free offer and its success panel.
+    rf->DoubleCoinsCashPanel = parts::panel(
+        scene, ui,
+        {.name = "DoubleCoinsCashPanel", .pos = {besideMediumRect(800), 0}, .size = {800, 500}, .raycastTarget = true});
+    RemoveAdsOffer offer =
+        removeAdsOffer(scene, ui, {.watch = ask, .back = on(rf, [](raycastfire* r) { r->BackRemoveAdsPanel(); })});
+    rf->removeAdsPanel = offer.panel;
+    rf->noOfAdsLeft = offer.adsLeft;
+    rf->successPanel = offer.success;
 
-// Drawn over everything; shown while the scene is left (and at the start, until the controller hides it).
-void loadingScreen(Scene& scene, GameObject* ui, ShootingLevelController* c) {
-    GameObject* loading = kit::panel(
-        scene, ui, {.name = "LoadingPanel", .size = {1920, 1080}, .color = {0.02f, 0.02f, 0.05f, 1.f}, .active = true});
-    c->loadingPanel = loading;
-    kit::text(scene, loading, {.name = "Title", .pos = {0, 100}, .text = "Loading...", .fontSize = kit::type::Heading});
-    c->loadingBar = kit::image(scene, loading,
-                               {.name = "LoadingBar",
-                                .pos = {0, -100},
-                                .size = {1200, 40},
-                                .sprite = "loading_bar",
-                                .color = {0.2f, 0.8f, 0.3f, 1},
-                                .filled = true,
-                                .fillAmount = 0.f});
+    auto ok = on(c, [](Controller* ctl) { ctl->OkButton(); });
+    c->internetNotConnected =
+        serviceNotice(scene, ui, {.name = "InternetNotConnected", .message = "No internet connection", .ok = ok});
+    c->noAdAvailablePanel =
+        serviceNotice(scene, ui, {.name = "NoAdAvailablePanel", .message = "No video available right now", .ok = ok});
+
+    LoadingScreen loading = loadingScreen(scene, ui, true);
+    c->loadingPanel = loading.panel;
+    c->loadingBar = loading.bar;
 }
 
 // The level music on the controller's object, beside the level event manager.
@@ -456,16 +384,11 @@ ShootingSceneParts buildShootingScene(Scene& scene, Controller* c, bool tourname
     PlayerRig rig = playerRig(scene, Content::get(), tournament);
     raycastfire* rf = rig.scoring;
 
-    GameObject* ui = kit::uiRoot(scene, "Canvas");
+    GameObject* ui = parts::uiRoot(scene, "Canvas");
     GameObject* hudRoot = hud(scene, ui, c, rig.pc, rf, tournament);
-    bannerStrip(scene, ui, c);
+    bannerRoom(scene, ui, hudRoot, c);
     GameObject* dragHint = levelHints(scene, hudRoot, rig.pc);
-    pausePanel(scene, ui, c);
-    levelFailPanel(scene, ui, c, rf);
-    levelCompletePanel(scene, ui, c, rf, dragHint);
-    adOffers(scene, ui, c, rf);
-    serviceNotices(scene, ui, c);
-    loadingScreen(scene, ui, c);
+    levelPanels(scene, ui, c, rf, dragHint);
     return {.controllerObject = c->gameObject(), .player = rig.player, .scoring = rf, .hud = hudRoot};
 }
 

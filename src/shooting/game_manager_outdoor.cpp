@@ -1,7 +1,6 @@
 #include "shooting/game_manager_outdoor.h"
 
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
 #include "core/enums.h"
@@ -11,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "level/banner_steps.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -19,10 +19,7 @@ Ref<GameManagerOutdoor> GameManagerOutdoor::instance;
 Ref<GameManagerOutdoor> GameManagerOutdoor::Instance;
 
 const ShootingMode GameManagerOutdoor::kMode{
-    .sceneName = scenes::OutdoorShooting,
-    .levelKey = keys::Level2,
-    .unlockKey = keys::LevelUnlock2,
-    .eventMode = "Shooting_Tournament",
+    .gameMode = GameModes::TournamentShooting,
     .timeOverEvent = "OutDoor_Shooting_Level_Fail_By_TimeOver",
     .ammoEvent = "InDoor_Shooting_Level_Fail_By_Ammo",  // the tournament reports an empty gun under the range's name
     .gameModeName = "Shooting Tournament",
@@ -55,7 +52,7 @@ void GameManagerOutdoor::start() {
     instance = this;
     LevelLoading();
     if (musicSource) musicSource->volume = Prefs::getFloat(keys::Music);
-    if (level() == 15 && skipLevelBtn) skipLevelBtn->setActive(false);
+    if (level() == play().levels && skipLevelBtn) skipLevelBtn->setActive(false);
 }
 
 void GameManagerOutdoor::LevelFailAdsAvailabilityCheck() {
@@ -80,8 +77,7 @@ void GameManagerOutdoor::Restart() {
     ++deaths;
     auto* rf = raycastfire::instance.get();
     if (rf) rf->ADsOnOddLevels();
-    if (FirebaseManager::Instance)
-        FirebaseManager::Instance->LogCustomEvent("Shooting_Tournament", "Level_Start", level());
+    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(play().eventMode, "Level_Start", level());
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
@@ -91,7 +87,7 @@ void GameManagerOutdoor::Restart() {
     unlockNextIfWonAtTop();
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     hideLevelComplete();
-    leave({.scene = scenes::OutdoorShooting, .interstitial = true});
+    leave({.scene = play().scene, .interstitial = true});
 }
 
 void GameManagerOutdoor::Home() {
@@ -111,9 +107,10 @@ void GameManagerOutdoor::NextLevelMainMenu() {
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevels();
     state = LevelPlayState::Won;
     // The tournament moves the stored level on as well.
-    if (level() == Prefs::getInt(keys::LevelUnlock2)) {
-        Prefs::setInt(keys::Level2, addSaturated(Prefs::getInt(keys::Level2), 1));
-        Prefs::setInt(keys::LevelUnlock2, addSaturated(Prefs::getInt(keys::LevelUnlock2), 1));
+    const PlayMode& m = play();
+    if (level() == Prefs::getInt(m.unlockKey)) {
+        Prefs::setInt(m.levelKey, addSaturated(Prefs::getInt(m.levelKey), 1));
+        Prefs::setInt(m.unlockKey, addSaturated(Prefs::getInt(m.unlockKey), 1));
     }
     Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
     hideLevelComplete();
@@ -122,7 +119,7 @@ void GameManagerOutdoor::NextLevelMainMenu() {
 
 void GameManagerOutdoor::skiplevel() {
     ++deaths;
-    Prefs::setInt(keys::Level2, addSaturated(Prefs::getInt(keys::Level2), 1));
+    Prefs::setInt(play().levelKey, addSaturated(Prefs::getInt(play().levelKey), 1));
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
@@ -130,13 +127,12 @@ void GameManagerOutdoor::skiplevel() {
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     // Skipping from a won top level unlocks one more before the unconditional step.
     unlockNextIfWonAtTop();
-    raiseUnlockCountOnSkip(keys::LevelUnlock2, kTournamentLevels);
-    leave({.scene = scenes::OutdoorShooting});
+    raiseUnlockCountOnSkip(play().unlockKey, play().levels);
+    leave({.scene = play().scene});
 }
 
 void GameManagerOutdoor::Give2xCash() {
-    int c = beginDoubleCoins();
-    startRoutine(AddTotalCoinsText(c, addToBalance(c, c)));
+    payDoubledCoins();
     if (get2xGemsButton) get2xGemsButton->setActive(false);
     OkButton();
     if (Restartbutton) Restartbutton->setActive(true);

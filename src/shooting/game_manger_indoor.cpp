@@ -1,7 +1,6 @@
 #include "shooting/game_manger_indoor.h"
 
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
 #include "core/enums.h"
@@ -13,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
+#include "level/banner_steps.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
@@ -21,10 +21,7 @@ Ref<GameMangerIndoor> GameMangerIndoor::instance;
 Ref<GameMangerIndoor> GameMangerIndoor::Instance;
 
 const ShootingMode GameMangerIndoor::kMode{
-    .sceneName = scenes::IndoorShooting,
-    .levelKey = keys::Level1,
-    .unlockKey = keys::LevelUnlock1,
-    .eventMode = "Shooting_Range",
+    .gameMode = GameModes::IndoorShooting,
     .timeOverEvent = "InDoor_Shooting_Level_Fail_By_TimeOver",
     .ammoEvent = "InDoor_Shooting_Level_Fail_By_Ammo",
     .gameModeName = "Indoor Shooting",
@@ -77,7 +74,7 @@ Routine GameMangerIndoor::startUp() {
         for (int i = 0; i < kSpawnCycles; ++i) co_await WaitAndPrint();
     }
     if (musicSource) musicSource->volume = Prefs::getFloat(keys::Music);
-    if (n == 15 && skipLevelBtn) skipLevelBtn->setActive(false);
+    if (n == play().levels && skipLevelBtn) skipLevelBtn->setActive(false);
 }
 
 void GameMangerIndoor::onLayoutPlaced(int n) {
@@ -143,7 +140,7 @@ void GameMangerIndoor::Resume() {
 
 void GameMangerIndoor::Restart() {
     ++deaths;
-    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent("Shooting_Range", "Level_Start", level());
+    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(play().eventMode, "Level_Start", level());
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
@@ -174,8 +171,8 @@ void GameMangerIndoor::Home() {
 void GameMangerIndoor::NextLevelMainMenu() {
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     state = LevelPlayState::Won;
-    if (level() == Prefs::getInt(keys::LevelUnlock1))
-        Prefs::setInt(keys::LevelUnlock1, addSaturated(Prefs::getInt(keys::LevelUnlock1), 1));
+    if (level() == Prefs::getInt(play().unlockKey))
+        Prefs::setInt(play().unlockKey, addSaturated(Prefs::getInt(play().unlockKey), 1));
     Prefs::setInt(keys::SceneJump, kMode.sceneJumpAfterWin);
     hideLevelComplete();
     leave({.scene = scenes::MainMenu, .barAdFreeAware = kMode.nextLevelBarAdFreeAware});
@@ -183,20 +180,19 @@ void GameMangerIndoor::NextLevelMainMenu() {
 
 void GameMangerIndoor::skiplevel() {
     ++deaths;
-    Prefs::setInt(keys::Level1, addSaturated(Prefs::getInt(keys::Level1), 1));
+    Prefs::setInt(play().levelKey, addSaturated(Prefs::getInt(play().levelKey), 1));
     if (auto* rf = raycastfire::instance.get()) rf->ADsOnOddLevelsIndoor();
     if (anyFailOrPausePanel()) {
         state = LevelPlayState::Lost;
         LevelFailAdsAvailabilityCheck();
     }
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
-    raiseUnlockCountOnSkip(keys::LevelUnlock1, kRangeLevels);
-    leave({.scene = scenes::IndoorShooting});
+    raiseUnlockCountOnSkip(play().unlockKey, play().levels);
+    leave({.scene = play().scene});
 }
 
 void GameMangerIndoor::Give2xCash() {
-    int c = beginDoubleCoins();
-    startRoutine(AddTotalCoinsText(c, addToBalance(c, c)));
+    payDoubledCoins();
     if (Restartbutton) Restartbutton->setActive(true);
     if (get2xGemsButton) get2xGemsButton->setActive(false);
     OkButton();

@@ -3,10 +3,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -14,9 +14,11 @@
 #include "engine/random.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
+#include "level/banner_steps.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
 #include "shooting/level_tables.h"
+#include "player/messages.h"
 
 namespace rs {
 
@@ -34,9 +36,9 @@ int ringScore(const std::string& tag) {
     return -1;
 }
 
-ShootingLevelController* controllerFor(int mode) {
-    if (mode == 1) return GameMangerIndoor::Instance.get();
-    if (mode == 2) return GameManagerOutdoor::Instance.get();
+ShootingLevelController* controllerFor(GameModes mode) {
+    if (mode == GameModes::IndoorShooting) return GameMangerIndoor::Instance.get();
+    if (mode == GameModes::TournamentShooting) return GameManagerOutdoor::Instance.get();
     return nullptr;
 }
 
@@ -66,7 +68,7 @@ void raycastfire::update() {
         timer += Time::deltaTime();
         if (timer >= 4.f) {
             timer = 0.f;
-            if (audiance) audiance->sendMessage("StopAudiance");
+            if (audiance) audiance->sendMessage(msg::StopAudiance);
             cheerTime = false;
         }
     }
@@ -95,7 +97,7 @@ void raycastfire::firebullet() {
     if (!col || !hitObject) return;
     if (Rigidbody* rb = hit.rigidbody.get()) rb->addForceAtPosition(forward * force, hit.point);
     // The receivers may destroy the object; it still answers until the frame ends.
-    hitObject->sendMessageUpwards("Damage", damage);
+    hitObject->sendMessageUpwards(msg::Damage, damage);
 
     const std::string& colliderTag = col->gameObject()->tag;
     const std::string& objectTag = hitObject->tag;
@@ -107,14 +109,14 @@ void raycastfire::firebullet() {
     } else if (const Prefab* surface = surfaceEffect(objectTag)) {
         placeEffect(*surface, hitObject);
     } else if (objectTag == "flesh") {
-        hitObject->sendMessageUpwards("hitvector", hit.point);
+        hitObject->sendMessageUpwards(msg::HitVector, hit.point);
         placeEffect(impactblood, nullptr);
     } else if (ring > 0) {
         scoreRing(ring, colliderTag);
     }
 
-    int mode = Prefs::getInt(keys::OpenSceneNumber);
-    if (mode == 1 || mode == 2) HitScoreCalculate(mode);
+    const PlayMode& mode = currentMode();
+    if (mode.shooting) HitScoreCalculate(mode);
 }
 
 const Prefab* raycastfire::surfaceEffect(const std::string& tag) const {
@@ -129,9 +131,9 @@ const Prefab* raycastfire::surfaceEffect(const std::string& tag) const {
 
 void raycastfire::scoreRing(int score, const std::string& tag) {
     if (score >= 9) {
-        if (Prefs::getInt(keys::OpenSceneNumber) == 2) {
+        if (currentMode().mode == GameModes::TournamentShooting) {
             cheerTime = true;
-            if (audiance) audiance->sendMessage("CallAudiance");
+            if (audiance) audiance->sendMessage(msg::CallAudiance);
             invoke("HitBgAnim", 1.f, [this] { HitBgAnim(); });
         }
         if (soundAudioSource) soundAudioSource->playOneShot(bigScoreCheer);
@@ -158,7 +160,8 @@ void raycastfire::TargetHitAnim(int score) {
     size_t digit = static_cast<size_t>(score > 10 ? 11 : score);
     if (digit < DigitsAll.size()) {
         if (hitScoreDigit) hitScoreDigit->sprite = DigitsAll[digit];
-        if (Prefs::getInt(keys::OpenSceneNumber) == 2 && hitScoreDigit2) hitScoreDigit2->sprite = DigitsAll[digit];
+        if (currentMode().mode == GameModes::TournamentShooting && hitScoreDigit2)
+            hitScoreDigit2->sprite = DigitsAll[digit];
     }
     size_t bg = score == 15 ? 0 : score == 10 ? 1 : score == 9 ? 2 : 3;
     if (bg < HitScoreParentColor.size() && hitScoreParent) hitScoreParent->sprite = HitScoreParentColor[bg];
@@ -168,7 +171,7 @@ void raycastfire::TargetHitAnim(int score) {
     if (score != 0) Prefs::setInt(keys::playerScore, addSaturated(Prefs::getInt(keys::playerScore), score));
     if (scoreText) scoreText->text = std::to_string(Prefs::getInt(keys::playerScore));
     // Targets react to being hit (they come with the scenery); no receiver is fine.
-    if (hitObject) hitObject->sendMessage("TargetHitByPlayer");
+    if (hitObject) hitObject->sendMessage(msg::TargetHitByPlayer);
     if (levelFailScoreText && scoreText) levelFailScoreText->text = scoreText->text;
 }
 
@@ -178,22 +181,22 @@ Routine raycastfire::SOundOnHitNumbers(int number, float delayTime) {
     if (soundAudioSource && clip < NumberSounds.size()) soundAudioSource->playOneShot(NumberSounds[clip]);
 }
 
-void raycastfire::HitScoreCalculate(int mode) {
-    const char* levelKey = mode == 1 ? keys::Level1 : keys::Level2;
-    int n = Prefs::getInt(levelKey);
-    const WinRow* row = mode == 1 ? rangeWin(n) : tournamentWin(n);
+void raycastfire::HitScoreCalculate(const PlayMode& mode) {
+    bool isRange = mode.mode == GameModes::IndoorShooting;
+    int n = Prefs::getInt(mode.levelKey);
+    const WinRow* row = isRange ? rangeWin(n) : tournamentWin(n);
     if (!row || levelWon_) return;
     if (Prefs::getInt(keys::playerScore) < row->requiredScore) return;
     levelWon_ = true;
     int reward = static_cast<size_t>(n) < LevelCompleteScore.size() ? LevelCompleteScore[static_cast<size_t>(n)] : 0;
     Prefs::setInt(keys::Score, addToBalance(Prefs::getInt(keys::Score), reward));
-    ShootingLevelController* controller = controllerFor(mode);
+    ShootingLevelController* controller = controllerFor(mode.mode);
     if (controller) controller->state = LevelPlayState::Won;
     if (FirebaseManager::Instance)
         FirebaseManager::Instance->LogCustomEvent(
-            std::string(mode == 1 ? "InDoor_Shooting_Level_Won" : "OutDoor_Shooting_Level_Won") + std::to_string(n));
+            std::string(isRange ? "InDoor_Shooting_Level_Won" : "OutDoor_Shooting_Level_Won") + std::to_string(n));
     if (starsClone) starsClone->setActive(false);
-    if (row->setsInterstitialFlag) (mode == 1 ? isAdsIndoor : isAdsTournament) = true;
+    if (row->setsInterstitialFlag) (isRange ? isAdsIndoor : isAdsTournament) = true;
     bool offer = row->offersAdFree && FirebaseManager::Instance && FirebaseManager::Instance->FiveAdsRewardPanel &&
                  !AdsManager::isAdsRemovedByReward;
     if (offer)
@@ -206,9 +209,9 @@ void raycastfire::HitScoreCalculate(int mode) {
 void raycastfire::LevelComplete() { LevelCompletePanel(); }
 
 void raycastfire::LevelCompletePanel() {
-    int mode = Prefs::getInt(keys::OpenSceneNumber);
-    if (mode == 1 || mode == 2) {
-        int n = Prefs::getInt(mode == 1 ? keys::Level1 : keys::Level2);
+    const PlayMode& mode = currentMode();
+    if (mode.shooting) {
+        int n = Prefs::getInt(mode.levelKey);
         if (n >= 0 && static_cast<size_t>(n) < LevelCompleteScore.size()) {
             if (levelCompleteCashText)
                 levelCompleteCashText->text = std::to_string(LevelCompleteScore[static_cast<size_t>(n)]);
@@ -252,7 +255,7 @@ void raycastfire::ADsOnOddLevelsIndoor() {
 
 void raycastfire::ShowHitScore() {
     if (HitScoreGO) HitScoreGO->setTrigger("showScore");
-    if (Prefs::getInt(keys::OpenSceneNumber) == 2 && HitScoreGO2) HitScoreGO2->setTrigger("showScore");
+    if (currentMode().mode == GameModes::TournamentShooting && HitScoreGO2) HitScoreGO2->setTrigger("showScore");
 }
 
 void raycastfire::HitBgAnim() {
@@ -267,7 +270,7 @@ void raycastfire::fireMelee() {
     GameObject* hitObject = hit.gameObject();
     if (!hitObject) return;
     if (Rigidbody* rb = hit.rigidbody.get()) rb->addForceAtPosition(transform().forward() * 500.f, hit.point);
-    hitObject->sendMessageUpwards("Damage", 50.f);
+    hitObject->sendMessageUpwards(msg::Damage, 50.f);
     if (hitObject->tag == "flesh")
         placeEffect(impactblood, nullptr);
     else

@@ -18,6 +18,8 @@
 
 namespace rs {
 
+struct PlayMode;
+
 class raycastfire : public Behaviour, public ShotHandler {
 public:
     // What scripts may call and set (the runner looks it up by name).
@@ -78,7 +80,7 @@ private:
     void HitScoreTextCgange(const std::string& score);
     void TargetHitAnim(int score);
     Routine SOundOnHitNumbers(int number, float delayTime);
-    void HitScoreCalculate(int mode);
+    void HitScoreCalculate(const PlayMode& mode);
     void ShowHitScore();
     void HitBgAnim();
     void scoreRing(int score, const std::string& tag);

@@ -1,34 +1,39 @@
 #include "shooting/shooting_level_controller.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
 #include "core/balance.h"
 #include "core/clock_text.h"
 #include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/engine.h"
-#include "engine/scene_load.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/scene_load.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
-#include "ads/level_comp_enable.h"
+#include "level/back_key.h"
+#include "level/banner_steps.h"
+#include "level/double_reward.h"
+#include "level/level_comp_enable.h"
 #include "shooting/raycastfire.h"
 
 namespace rs {
 
-int ShootingLevelController::level() const { return Prefs::getInt(mode_.levelKey); }
+int ShootingLevelController::level() const { return Prefs::getInt(play_.levelKey); }
 
-std::string ShootingLevelController::eventWithLevel(const char* name) const {
-    std::string event(name);
-    event.append(std::to_string(level()));
-    return event;
+void ShootingLevelController::logLevelEvent(const char* name) const {
+    const int n = level();
+    if (!mode_.layout(n)) {
+        Log::warnOnce(std::string("event-level:") + name,
+                      std::string(play_.levelKey) + " = " + std::to_string(n) + " is no level: no " + name + " event");
+        return;
+    }
+    if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(name + std::to_string(n));
 }
 
 std::string ShootingLevelController::clockText(float secondsLeft) { return rs::clockText(secondsLeft); }
@@ -55,7 +60,7 @@ void ShootingLevelController::LevelLoading() {
     int n = level();
     const LayoutRow* row = mode_.layout(n);
     if (!row) {
-        Log::warnOnce("level-row", std::string(mode_.levelKey) + " = " + std::to_string(n) +
+        Log::warnOnce("level-row", std::string(play_.levelKey) + " = " + std::to_string(n) +
                                        " has no level row; the clock starts at 25 s and the level cannot be won");
         return;
     }
@@ -82,7 +87,7 @@ void ShootingLevelController::update() {
     if (timer <= 0.5f) {
         // 4. Time over. The cause is reported before the panel reports the fail.
         Time::setTimeScale(0.f);
-        if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.timeOverEvent));
+        logLevelEvent(mode_.timeOverEvent);
         if (LevelFailPanel) LevelFailPanel->setActive(true);
         adaptiveBarStep(false);
         state = LevelPlayState::Lost;
@@ -91,7 +96,7 @@ void ShootingLevelController::update() {
     } else if (weaponselector::instance && weaponselector::instance->currentammo <= 0) {
         // 5. The gun is empty.
         invoke("LevelFailCall", 1.f, [this] { LevelFailCall(); });
-        if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(eventWithLevel(mode_.ammoEvent));
+        logLevelEvent(mode_.ammoEvent);
         isTimeOver = true;
     }
     // 6.-8. The clock, also in the frame that ended the level.
@@ -114,16 +119,14 @@ void ShootingLevelController::resumeButton() {
     Resume();
 }
 
+// The back key (level/back_key.h): over a result, an offer or the loading screen it does nothing.
 void ShootingLevelController::backKey() {
-    auto shows = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
     auto* rf = raycastfire::instance.get();
-    bool resultShown = rf && (shows(rf->levelComplete) || shows(rf->DoubleCoinsCashPanel) ||
-                              shows(rf->removeAdsPanel) || shows(rf->successPanel));
-    if (resultShown || shows(LevelFailPanel) || shows(loadingPanel)) return;
-    if (shows(pausePanel))
-        resumeButton();
-    else
-        pauseButton();
+    levelBackKey(
+        {rf ? rf->levelComplete : Ref<GameObject>(), rf ? rf->DoubleCoinsCashPanel : Ref<GameObject>(),
+         rf ? rf->removeAdsPanel : Ref<GameObject>(), rf ? rf->successPanel : Ref<GameObject>(), LevelFailPanel,
+         loadingPanel},
+        pausePanel, [this] { pauseButton(); }, [this] { resumeButton(); });
 }
 
 void ShootingLevelController::LevelFailCall() {
@@ -167,29 +170,10 @@ void ShootingLevelController::OkButton() {
     showPanelBanner();
 }
 
-int ShootingLevelController::beginDoubleCoins() {
+void ShootingLevelController::payDoubledCoins() {
     isDoubleCoins = true;
     auto* rf = raycastfire::instance.get();
-    if (!rf || !rf->levelCompleteCashText) return 0;
-    const std::string& s = rf->levelCompleteCashText->text;
-    int c = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), c);
-    if (ec != std::errc() || end != s.data() + s.size()) c = 0;  // not a whole number
-    return c;
-}
-
-Routine ShootingLevelController::AddTotalCoinsText(int currentCoins, int afterCoins) {
-    float t = 0.f;
-    while (t < 1.f) {
-        if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
-            rf->levelCompleteCashText->text = std::to_string(
-                static_cast<long long>(currentCoins + (static_cast<double>(afterCoins) - currentCoins) * t));
-        t += Time::deltaTime() * 1.2f;
-        co_await nextFrame();
-    }
-    if (auto* rf = raycastfire::instance.get(); rf && rf->levelCompleteCashText)
-        rf->levelCompleteCashText->text = std::to_string(afterCoins);
-    Prefs::setInt(keys::Score, addToBalance(Prefs::getInt(keys::Score), isDoubleCoins ? afterCoins / 2 : afterCoins));
+    payDoubledReward(*this, rf ? rf->levelCompleteCashText : nullptr, keys::Score);
 }
 
 void ShootingLevelController::RemoveAdsOnWatchAds() {
@@ -229,6 +213,9 @@ Routine ShootingLevelController::LoadingScreen(std::string level) {
 }
 
 void ShootingLevelController::leave(const LeaveDef& def) {
+    // An empty gun's fail still to come belongs to the level being left (after a skip "Level"
+    // already names the next one): it must not open the panel and report a fail behind the loading screen.
+    cancelInvoke("LevelFailCall");
     if (loadingPanel) loadingPanel->setActive(true);
     adaptiveBarStep(def.barAdFreeAware);
     if (def.interstitial) ShowAdMobUnity();
@@ -240,8 +227,8 @@ void ShootingLevelController::BackToMainMenu() {
 }
 
 void ShootingLevelController::unlockNextIfWonAtTop() {
-    if (levelCompleteShown() && level() == Prefs::getInt(mode_.unlockKey))
-        Prefs::setInt(mode_.unlockKey, addSaturated(Prefs::getInt(mode_.unlockKey), 1));
+    if (levelCompleteShown() && level() == Prefs::getInt(play_.unlockKey))
+        Prefs::setInt(play_.unlockKey, addSaturated(Prefs::getInt(play_.unlockKey), 1));
 }
 
 void ShootingLevelController::hideLevelComplete() {

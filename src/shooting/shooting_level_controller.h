@@ -1,5 +1,5 @@
 // What the range controller and the tournament controller share: fields, banner steps, the clock,
-// rewarded offers, the coin count-up and the way out through the loading screen. Each mode's
+// rewarded offers, the doubled coin reward and the way out through the loading screen. Each mode's
 // class writes out the operations where the two differ.
 #pragma once
 #include <array>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/reward_receiver.h"
+#include "core/play_mode.h"
 #include "engine/audio.h"
 #include "engine/behaviour.h"
 #include "engine/bindings.h"
@@ -28,12 +29,10 @@ constexpr std::array<std::string_view, 5> enumNames(LevelPlayState) {
     return {"InProgress", "Won", "Lost", "Skip", "Quit"};
 }
 
-// The values that tell the two modes apart.
+// The values that tell the two controllers apart; the mode's scene, keys and level count are its
+// row of the play-mode table.
 struct ShootingMode {
-    const char* sceneName;
-    const char* levelKey;
-    const char* unlockKey;
-    const char* eventMode;      // first part of the three-part analytics events
+    GameModes gameMode;
     const char* timeOverEvent;  // followed directly by the level number
     const char* ammoEvent;
     const char* gameModeName;
@@ -48,7 +47,7 @@ struct ShootingMode {
 
 class ShootingLevelController : public Behaviour, public LevelRewardReceiver {
 public:
-    explicit ShootingLevelController(const ShootingMode& mode) : mode_(mode) {}
+    explicit ShootingLevelController(const ShootingMode& mode) : mode_(mode), play_(playMode(mode.gameMode)) {}
 
     // Scene references.
     std::vector<Prefab> Levels;
@@ -79,7 +78,7 @@ public:
     void onDestroy() override;
 
     // What the reward dispatch pays through (the mode's class gives the doubled reward and the skip).
-    std::string rewardScene() const override { return mode_.sceneName; }
+    std::string rewardScene() const override { return play_.scene; }
     void payAdsFree() override { RemoveAdsOnWatchAds(); }
     GameObject* doubleRewardButton() override { return get2xGemsButton.get(); }
 
@@ -101,14 +100,15 @@ public:
     void SetLevelPlayState(LevelPlayState newState) { state = newState; }
 
     const ShootingMode& mode() const { return mode_; }
+    const PlayMode& play() const { return play_; }
     int level() const;
-    // An event name followed directly by the level number.
-    std::string eventWithLevel(const char* name) const;
+    // Sends `name` followed directly by the level; a level with no row names no event (logged once).
+    void logLevelEvent(const char* name) const;
     // The shown clock: remaining time rounded once, then split, so 59.6 s reads "01:00".
     static std::string clockText(float secondsLeft);
 
 protected:
-    // The shared banner steps (ads/banner_steps.h) on this controller's strip.
+    // The shared banner steps (level/banner_steps.h) on this controller's strip.
     void adaptiveBarStep(bool adFreeAware);
     void LevelLoading();
     // Range-only extras of a level's layout (the robots' prop, level 7's template object).
@@ -116,9 +116,9 @@ protected:
     void LevelFailCall();
     virtual void LevelFailAdsAvailabilityCheck() = 0;
     void resetHitList();
-    // Give2xCash steps 1 and 2: returns the reward shown on the complete panel.
-    int beginDoubleCoins();
-    Routine AddTotalCoinsText(int currentCoins, int afterCoins);
+    // Give2xCash steps 1 to 3: the reward shown on the complete panel is paid once more at once,
+    // then counted up to its double (level/double_reward.h).
+    void payDoubledCoins();
     Routine LoadingScreen(std::string level);
 
     // The way out every leaving operation ends with: the loading panel, the adaptive-bar step in
@@ -142,6 +142,7 @@ private:
     void backKey();
 
     const ShootingMode& mode_;
+    const PlayMode& play_;
 };
 
 // What scripts may call and set on either level controller; each class binds its own static.

@@ -23,7 +23,9 @@ namespace {
 struct Image {
     int w = 0, h = 0;
     std::vector<unsigned char> rgb;  // top row first
-    const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * w + x) * 3]; }
+    const unsigned char* at(int x, int y) const {
+        return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
+    }
 };
 
 bool load(const std::string& path, Image& img) {
@@ -85,7 +87,7 @@ double share(const Image& img, const Box& b, F pred) {
     long n = 0, hit = 0;
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x, ++n) hit += pred(img.at(x, y));
-    return n ? static_cast<double>(hit) / n : 0.0;
+    return n ? static_cast<double>(hit) / static_cast<double>(n) : 0.0;
 }
 
 double meanLuma(const Image& img, const Box& b) {
@@ -93,7 +95,7 @@ double meanLuma(const Image& img, const Box& b) {
     long n = 0;
     for (int y = b.y0; y < b.y1; ++y)
         for (int x = b.x0; x < b.x1; ++x, ++n) sum += luma(img.at(x, y));
-    return n ? sum / n : 0.0;
+    return n ? sum / static_cast<double>(n) : 0.0;
 }
 
 int failures = 0;
@@ -240,7 +242,7 @@ int main(int argc, char** argv) {
                 const unsigned char *q = img.at(x, y), *r = other.at(x, y);
                 moved += std::abs(q[0] - r[0]) + std::abs(q[1] - r[1]) + std::abs(q[2] - r[2]) > 40;
             }
-        double f = n ? static_cast<double>(moved) / n : 0.0;
+        double f = n ? static_cast<double>(moved) / static_cast<double>(n) : 0.0;
         check(f > 0.01, "region changed against the other screenshot: " + std::to_string(f * 100) + "% of its pixels");
     }
     return failures ? 1 : 0;

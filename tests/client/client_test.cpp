@@ -20,6 +20,7 @@
 #include "client/text_cache.h"
 #include "core/content.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/animator.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -311,7 +312,7 @@ std::unique_ptr<Runner> startLevel(std::ostream& out, int mode, int level) {
     EXPECT_TRUE(content) << err;
     if (content) Content::set(*content);
     RunnerOptions opt;
-    opt.start = mode == 1 ? "IndoorShooting" : "OutdoorShooting";
+    opt.start = playMode(static_cast<GameModes>(mode)).scene;
     opt.level = level;
     auto runner = std::make_unique<Runner>(opt, out);
     runner->boot();
@@ -339,10 +340,10 @@ protected:
         return -1;
     }
     std::vector<const UiDraw*> uiAt(glm::vec2 centre, glm::vec2 size, UiKind kind = UiKind::Rect) const {
-        std::vector<const UiDraw*> out;
+        std::vector<const UiDraw*> found;
         for (const UiDraw& d : list.ui)
-            if (d.kind == kind && near(d.center, centre, 0.5f) && near(d.size, size, 0.5f)) out.push_back(&d);
-        return out;
+            if (d.kind == kind && near(d.center, centre, 0.5f) && near(d.size, size, 0.5f)) found.push_back(&d);
+        return found;
     }
 
     std::ostringstream out;
@@ -443,13 +444,42 @@ TEST_F(RangeFrame, PanelsDrawOverTheHudOnlyWhenShown) {
     panel->setActive(true);
     build(0);  // it opens here and slides in
     build(DrawListBuilder::kSlideSeconds);
-    auto rects = uiAt({960, 540}, {1000, 800});
+    auto rects = uiAt(rt->screenCenter(), rt->size);
     ASSERT_EQ(rects.size(), 1u);
     Color c = panel->getComponent<Image>()->color;
     EXPECT_EQ(rects[0]->color, glm::vec4(c.r, c.g, c.b, c.a));
+    EXPECT_EQ(c.a, 1.f) << "nothing shows through the panel";
     int panelAt = static_cast<int>(rects[0] - list.ui.data());
     EXPECT_GT(panelAt, textIndex("0")) << "the panel is drawn over the HUD";
+    // Between them, a veil over the whole screen.
+    auto veils = uiAt({960, 540}, {1920, 1080});
+    ASSERT_FALSE(veils.empty());
+    int veilAt = static_cast<int>(veils.back() - list.ui.data());
+    EXPECT_EQ(veils.back()->color, glm::vec4(0.f, 0.f, 0.f, DrawListBuilder::kPanelDim));
+    EXPECT_GT(veilAt, textIndex("0"));
+    EXPECT_LT(veilAt, panelAt);
     EXPECT_GT(textIndex("Level Complete"), panelAt) << "the panel's title is drawn over the panel";
+}
+
+TEST_F(RangeFrame, AimHintsStayClearOfTheFireButtonAndItsDial) {
+    runner->frames(120);  // level 1 shows the drag hint 1.5 s in
+    ASSERT_TRUE(find("HUD/DragToPlay")->activeInHierarchy());
+    find("HUD/AutoFireDial")->getComponent<Image>()->fillAmount = 1.f;
+    build(10.0);
+    const glm::vec2 fire = find("HUD/FireArea")->getComponent<RectTransform>()->screenCenter();
+    float radius = 0.f;
+    for (const UiDraw& d : list.ui)
+        if (d.kind == UiKind::Pie && near(d.center, fire, 0.5f)) radius = std::max(radius, d.size.x * 0.5f);
+    for (const UiDraw& d : list.ui)
+        if (d.kind == UiKind::Poly && d.points.size() == 4 && glm::distance(d.points[1], fire) < 400.f)
+            radius = std::max(radius, glm::distance(d.points[1], fire));  // the dial's ring, outside the disc
+    ASSERT_GT(radius, 100.f);
+    for (const char* hint : {"HUD/DragToPlay", "HUD/ReleaseToFire"}) {
+        auto* rt = find(hint)->getComponent<RectTransform>();
+        glm::vec2 lo = rt->screenCenter() - rt->size * 0.5f, hi = rt->screenCenter() + rt->size * 0.5f;
+        glm::vec2 nearest = glm::clamp(fire, lo, hi);
+        EXPECT_GT(glm::distance(nearest, fire), radius) << hint << " lies on the fire button";
+    }
 }
 
 TEST_F(RangeFrame, FilledImagesShowTheirShare) {
@@ -618,10 +648,10 @@ TEST_F(RangeFrame, HitBadgePopsOnShowScoreThenGoes) {
     ASSERT_NE(badge, nullptr);
     glm::vec2 centre = badge->getComponent<RectTransform>()->screenCenter();
     auto badgeDraws = [&] {
-        std::vector<const UiDraw*> out;
+        std::vector<const UiDraw*> found;
         for (const UiDraw& d : list.ui)
-            if (near(d.center, centre, 1.f) && d.kind != UiKind::Text) out.push_back(&d);
-        return out;
+            if (near(d.center, centre, 1.f) && d.kind != UiKind::Text) found.push_back(&d);
+        return found;
     };
     build(10.0);
     EXPECT_TRUE(badgeDraws().empty()) << "no badge before the first hit";
@@ -662,28 +692,37 @@ TEST_F(RangeFrame, NewestHitSlotFlashes) {
     EXPECT_EQ(slotDraw("15").color, glm::vec4(1.f));
 }
 
-TEST_F(RangeFrame, StarsShowTheEarnedCountOneAfterAnother) {
+TEST_F(RangeFrame, StarsShowTheEarnedCountOneAfterAnotherAndTheRestAsRims) {
     find("LevelCompletePanel")->setActive(true);
     GameObject* stars = find("LevelCompletePanel/Stars");
     ASSERT_NE(stars, nullptr);
     stars->setActive(true);
+    const glm::vec2 row = stars->getComponent<RectTransform>()->screenCenter();
     build(1.0);
     stars->getComponent<StarEffect>()->play(2);
-    auto starColours = [&](double now) {
-        build(now);
-        std::vector<glm::vec4> c;
-        for (const UiDraw& d : list.ui)
-            if (d.kind == UiKind::Star) c.push_back(d.color);
-        return c;
+    // Solid stars, and the outline pieces (grey-blue polygons along the row) of the others.
+    struct Seen {
+        int solid = 0, rim = 0;
     };
-    auto early = starColours(1.0 + DrawListBuilder::kStarStagger * 0.5);
-    ASSERT_EQ(early.size(), 3u);
-    EXPECT_NE(early[0], early[1]) << "the second star pops in after the first";
-    auto settled = starColours(3.0);
-    ASSERT_EQ(settled.size(), 3u);
-    EXPECT_EQ(settled[0], settled[1]);
-    EXPECT_NE(settled[1], settled[2]) << "two of three earned";
-    EXPECT_GT(settled[0].r + settled[0].g, settled[2].r + settled[2].g) << "earned stars are the bright ones";
+    auto seen = [&](double now) {
+        build(now);
+        Seen s;
+        for (const UiDraw& d : list.ui) {
+            if (d.kind == UiKind::Star) ++s.solid;
+            // (the glints round a star that pops in are polygons too, of their own pale gold)
+            bool rimColour = d.color.b > d.color.r + 0.05f;
+            if (d.kind == UiKind::Poly && rimColour && std::abs(d.center.y - row.y) < 60.f &&
+                std::abs(d.center.x - row.x) < 200.f)
+                ++s.rim;
+        }
+        return s;
+    };
+    Seen early = seen(1.0 + DrawListBuilder::kStarStagger * 0.5);
+    EXPECT_EQ(early.solid, 1) << "the second star pops in after the first";
+    EXPECT_EQ(early.rim, 20) << "the two not yet in show as rims of ten pieces";
+    Seen settled = seen(3.0);
+    EXPECT_EQ(settled.solid, 2) << "two of three earned";
+    EXPECT_EQ(settled.rim, 10) << "the third one's rim, hollow";
 }
 
 TEST_F(RangeFrame, ImpactsPuffExplosionsFlashAndWinsRainConfetti) {

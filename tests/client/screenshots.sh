@@ -13,4 +13,5 @@ play() {
 play --screenshot "$out/mid_level.png" --frames 60
 play --screenshot "$out/panel.png" --frames 3000
 "$checker" "$out/mid_level.png" --min-colours 40 --text 960 1040 300 60
-"$checker" "$out/panel.png" --min-colours 40 --text 960 1040 300 60 --panel 960 540 1000 800 --against "$out/mid_level.png"
+# The panel sits right of the medium rectangle's column, its title over it; the HUD behind is dimmed.
+"$checker" "$out/panel.png" --min-colours 40 --text 1120 860 300 60 --panel 1120 540 1000 800 --against "$out/mid_level.png"

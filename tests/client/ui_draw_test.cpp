@@ -15,6 +15,7 @@
 #include "client/link_opener.h"
 #include "client/sound.h"
 #include "client/sprites.h"
+#include "client/text_wrap.h"
 #include "core/keys.h"
 #include "engine/animator.h"
 #include "engine/application.h"
@@ -24,8 +25,9 @@
 #include "engine/input.h"
 #include "engine/light.h"
 #include "engine/log.h"
+#include "engine/look.h"
 #include "engine/prefs_store.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 
 namespace {
 
@@ -150,7 +152,7 @@ protected:
         engine = std::make_unique<Engine>();
         engine->scenes().registerBuilder("Test", [](Scene&) {});
         ASSERT_TRUE(engine->scenes().openNow("Test"));
-        canvas = kit::uiRoot(scene(), "Canvas");
+        canvas = parts::uiRoot(scene(), "Canvas");
     }
     void TearDown() override { Input::reset(); }
     Scene& scene() { return engine->scenes().active(); }
@@ -177,12 +179,16 @@ protected:
 };
 
 TEST_F(Screen, ListEntriesAreClippedToTheViewportAndTheBarShowsItsHandle) {
-    auto l = kit::scrollList(
+    auto l = parts::scrollList(
         scene(), canvas,
         {.name = "Levels", .pos = {0, 0}, .size = {1000, 300}, .contentSize = {4000, 300}, .scrollbarName = ""});
     for (int i = 0; i < 15; ++i)
-        kit::button(scene(), l.content, "Level" + std::to_string(i + 1), {-1800.f + 260.f * static_cast<float>(i), 0},
-                    "1", nullptr, {200, 200});
+        parts::button(scene(), l.content,
+                      {.name = "Level" + std::to_string(i + 1),
+                       .pos = {-1800.f + 260.f * static_cast<float>(i), 0},
+                       .label = "1",
+                       .size = {200, 200},
+                       .fontSize = 34});
     engine->frame(1.f / 60.f);  // the list places its content
     build();
     int clipped = 0;
@@ -214,7 +220,7 @@ TEST_F(Screen, ListEntriesAreClippedToTheViewportAndTheBarShowsItsHandle) {
 }
 
 TEST_F(Screen, ButtonsShowHoverPressAndLockedLooks) {
-    Button* b = kit::button(scene(), canvas, "Play", {0, 0}, "", nullptr, {300, 100});
+    Button* b = parts::button(scene(), canvas, {.name = "Play", .size = {300, 100}});
     b->gameObject()->getComponent<Image>()->color = {0.2f, 0.5f, 0.8f, 1};
     glm::vec2 c(960, 540);
     auto face = [&] {
@@ -248,9 +254,9 @@ TEST_F(Screen, ButtonsShowHoverPressAndLockedLooks) {
 }
 
 TEST_F(Screen, PicturesByNameAndUnknownNamesAsPlainRectanglesLoggedOnce) {
-    kit::image(scene(), canvas, "Gun", {-400, 0}, {780, 300}, "gun_sniper");
-    kit::image(scene(), canvas, "Odd", {400, 0}, {200, 100}, "no_such_picture");
-    kit::image(scene(), canvas, "Odd2", {400, 300}, {200, 100}, "no_such_picture");
+    parts::image(scene(), canvas, {.name = "Gun", .pos = {-400, 0}, .size = {780, 300}, .sprite = "gun_sniper"});
+    parts::image(scene(), canvas, {.name = "Odd", .pos = {400, 0}, .size = {200, 100}, .sprite = "no_such_picture"});
+    parts::image(scene(), canvas, {.name = "Odd2", .pos = {400, 300}, .size = {200, 100}, .sprite = "no_such_picture"});
     build();
     build();
     EXPECT_GT(drawsIn({560, 540}, {780, 300}).size(), 10u);
@@ -264,7 +270,8 @@ TEST_F(Screen, PicturesByNameAndUnknownNamesAsPlainRectanglesLoggedOnce) {
 }
 
 TEST_F(Screen, FilledPictureShowsItsShareFromTheLeft) {
-    Image* bar = kit::image(scene(), canvas, "Bar", {0, 0}, {1000, 40}, "loading_bar", {}, true);
+    Image* bar =
+        parts::image(scene(), canvas, {.name = "Bar", .size = {1000, 40}, .sprite = "loading_bar", .filled = true});
     bar->fillAmount = 0.3f;
     build();
     ASSERT_GE(list.ui.size(), 2u);
@@ -285,12 +292,12 @@ TEST_F(Screen, FilledPictureShowsItsShareFromTheLeft) {
 TEST_F(Screen, StandWobblesAfterHitThenRests) {
     GameObject* cam = scene().createObject("MainCamera");
     cam->addComponent<Camera>()->isMain = true;
-    GameObject* stand = kit::targetStand(scene(), nullptr, "Target", {0, 0, 10});
+    GameObject* stand = parts::targetStand(scene(), nullptr, "Target", {0, 0, 10});
     auto* anim = stand->addComponent<Animator>();
-    kit::SolidDef wall;
+    parts::SolidDef wall;
     wall.name = "Wall";
     wall.position = {3, 1, 10};
-    kit::solid(scene(), nullptr, wall);
+    parts::solid(scene(), nullptr, wall);
     auto positions = [&](double now) {
         build(now);
         std::vector<glm::vec3> p;
@@ -312,9 +319,10 @@ TEST_F(Screen, StandWobblesAfterHitThenRests) {
 }
 
 TEST_F(Screen, OpeningPanelsSlideInOnlyInTheDrawing) {
-    GameObject* pause = kit::panel(scene(), canvas, {.name = "PausePanel", .size = {900, 700}});
-    kit::button(scene(), pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"});
-    GameObject* menu = kit::panel(scene(), canvas, {.name = "MenuPanel", .pos = {0, -300}, .size = {800, 200}});
+    GameObject* pause =
+        setLook(parts::panel(scene(), canvas, {.name = "PausePanel", .size = {900, 700}}), LookKind::SlidingPanel);
+    parts::button(scene(), pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"});
+    GameObject* menu = parts::panel(scene(), canvas, {.name = "MenuPanel", .pos = {0, -300}, .size = {800, 200}});
     struct Seen {
         glm::vec2 panel, button;
         float alpha = 0.f;
@@ -359,10 +367,10 @@ TEST_F(Screen, OpeningPanelsSlideInOnlyInTheDrawing) {
 TEST_F(Screen, CannonKicksBackOnItsShotThenReturns) {
     GameObject* cam = scene().createObject("MainCamera");
     cam->addComponent<Camera>()->isMain = true;
-    kit::SolidDef barrel;
+    parts::SolidDef barrel;
     barrel.name = "Canon";
     barrel.position = {0, 1, 5};
-    GameObject* canon = kit::solid(scene(), nullptr, barrel);
+    GameObject* canon = parts::solid(scene(), nullptr, barrel);
     auto* anim = canon->addComponent<Animator>();
     auto z = [&](double now) {
         build(now);
@@ -376,9 +384,9 @@ TEST_F(Screen, CannonKicksBackOnItsShotThenReturns) {
 }
 
 TEST_F(Screen, DissolveValueReachesTheShaderAndMinusOneIsGone) {
-    kit::SolidDef crate;
+    parts::SolidDef crate;
     crate.name = "Crate";
-    auto* mr = kit::solid(scene(), nullptr, crate)->getComponent<MeshRenderer>();
+    auto* mr = parts::solid(scene(), nullptr, crate)->getComponent<MeshRenderer>();
     struct Case {
         float value;
         size_t draws;
@@ -493,3 +501,30 @@ TEST(Links, AHandlerThatCannotStartIsLogged) {
 }
 
 }  // namespace
+
+namespace rs::client {
+namespace {
+
+TEST(TextWrap, ATooWideTextTakesTheLinesItsRectangleHolds) {
+    auto chars = [](const std::string& s) { return static_cast<float>(s.size()); };  // one unit a character
+    struct Case {
+        const char* text;
+        float width;
+        int maxLines;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"fits on one", 20, 3, {"fits on one"}},
+        {"A game you may like, shown by the test network.",
+         24,
+         3,
+         {"A game you may like,", "shown by the test", "network."}},
+        {"too wide but one line", 10, 1, {"too wide but one line"}},
+        {"a verylongwordindeed b", 8, 3, {"a", "verylongwordindeed", "b"}},
+        {"one two three four five", 9, 2, {"one two", "three four five"}},  // the rest joins the last line
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapLines(c.text, c.width, c.maxLines, chars), c.lines) << c.text;
+}
+
+}  // namespace
+}  // namespace rs::client

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -356,7 +357,7 @@ void makeDamagedPage(const std::string& file, const std::string& object) {
         rs::PrefsStore p(file);
         for (int i = 0; i < 300; ++i) p.setString("key" + std::to_string(i), std::string(40, 'v'));
     }
-    const int pageSize = pageOf(file, "PRAGMA page_size");
+    const auto pageSize = static_cast<std::size_t>(pageOf(file, "PRAGMA page_size"));
     const int root = pageOf(file, ("SELECT rootpage FROM sqlite_master WHERE name = '" + object + "'").c_str());
     ASSERT_GT(root, 1);
     std::string bytes = readBytes(file);
@@ -437,6 +438,186 @@ TEST_F(PrefsStoreTest, TruncatedFileIsSetAsideNotWrittenInto) {
         EXPECT_EQ(again.getInt("key1"), 99);
         EXPECT_EQ(rowsOnDisk(file()), 1);
     }
+}
+
+// Straight to the file with sqlite3, leaving what it wrote in the WAL (as a kill before the
+// checkpoint would).
+void rawExecInWal(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    const std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+// SQLite reads a page's missing tail as zeros and its full check does not look into a long value's
+// overflow pages: cut within the last page, a file passes it with the value's end turned to NULs.
+// Shorter than its pages is corrupt, unless the WAL beside it holds the missing ones.
+TEST_F(PrefsStoreTest, FileShortOfItsLastPageIsSetAsideUnlessTheWalHoldsIt) {
+    const std::string longValue = [] {
+        std::string v;
+        for (int i = 0; v.size() < 10000; ++i) v += std::to_string(i) + ",";
+        return v;
+    }();
+    const std::string insertLong = "INSERT INTO prefs VALUES('long', 2, '" + longValue + "');";
+    auto cut = [](const std::string& f, std::uintmax_t bytes) { fs::resize_file(f, fs::file_size(f) - bytes); };
+    // The long value written last, so its tail is on the last page.
+    auto longStore = [&](const std::string& f) {
+        {
+            rs::PrefsStore p(f);
+            p.setInt("Score", 5);
+        }
+        rawExec(f, insertLong + "PRAGMA wal_checkpoint(TRUNCATE);");
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool setAside;
+    } cases[] = {
+        {"cut by 1 byte",
+         [&](const std::string& f) {
+             longStore(f);
+             cut(f, 1);
+         },
+         true},
+        {"cut by 100 bytes",
+         [&](const std::string& f) {
+             longStore(f);
+             cut(f, 100);
+         },
+         true},
+        {"cut by a page less one byte",
+         [&](const std::string& f) {
+             longStore(f);
+             cut(f, 4095);
+         },
+         true},
+        {"cut, with a WAL of other pages",
+         [&](const std::string& f) {
+             longStore(f);
+             rawExecInWal(f, "UPDATE prefs SET value = 6 WHERE key = 'Score';");
+             cut(f, 100);
+         },
+         true},
+        // The file has not yet been given the pages the WAL holds (a kill before or during the checkpoint).
+        {"short of pages the WAL holds",
+         [&](const std::string& f) {
+             {
+                 rs::PrefsStore p(f);
+                 p.setInt("Score", 5);
+             }
+             rawExecInWal(f, insertLong);
+             ASSERT_LT(fs::file_size(f), 4u * 4096u);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        c.make(file());
+        rs::Log::clear();
+        {
+            rs::PrefsStore p(file());
+            EXPECT_EQ(asideFiles().size(), c.setAside ? 1u : 0u);
+            if (c.setAside) {
+                EXPECT_TRUE(p.all().empty());
+                EXPECT_TRUE(rs::Log::contains("short of its"));
+            } else {
+                EXPECT_EQ(p.getString("long"), longValue);
+                EXPECT_EQ(p.getInt("Score"), 5);
+            }
+            p.setInt("Gems", 1);
+        }
+        rs::PrefsStore again(file());
+        EXPECT_EQ(again.getInt("Gems"), 1);
+        EXPECT_EQ(again.getString("long"), c.setAside ? "" : longValue);
+    }
+}
+
+// --- something else in the store's place -----------------------------------------------------
+
+// A link, device, FIFO or folder at the store's path is neither written through nor moved aside:
+// the game plays from memory and says progress is not being saved.
+TEST_F(PrefsStoreTest, OnlyARegularFileAtItsOwnPathIsUsed) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    const fs::path other = elsewhere / "other.db";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& at)> plant;
+        fs::path target;  // what SQLite would write to or beside when following the link
+    } cases[] = {
+        {"a link to another store outside the folder",
+         [&](const fs::path& at) {
+             {
+                 rs::PrefsStore p(other.string());
+                 p.setInt("Score", 5);
+             }
+             fs::create_symlink(other, at);
+         },
+         other},
+        {"a link to a file not yet there", [&](const fs::path& at) { fs::create_symlink(other, at); }, other},
+        {"a link to a device", [](const fs::path& at) { fs::create_symlink("/dev/full", at); }, "/dev/full"},
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, {}},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(dir_)) fs::remove_all(e.path());
+        fs::create_directory(elsewhere);
+        const bool journalBefore = !c.target.empty() && fs::exists(c.target.string() + "-journal");
+        c.plant(file());
+        const auto kind = fs::symlink_status(file()).type();
+        const std::string targetBytes = fs::is_regular_file(c.target) ? readBytes(c.target) : "";
+        std::vector<fs::path> beside;
+        for (const auto& e : fs::directory_iterator(elsewhere)) beside.push_back(e.path());
+        rs::Log::clear();
+        {
+            rs::PrefsStore p(file());
+            EXPECT_EQ(p.getInt("Score"), 0) << "nothing read through it";
+            p.setInt("Score", 9);
+            p.commit();
+            EXPECT_TRUE(p.dirty());
+            EXPECT_TRUE(rs::Log::contains("progress is not being saved"));
+            EXPECT_TRUE(rs::Log::contains("not a regular file"));
+        }
+        EXPECT_EQ(fs::symlink_status(file()).type(), kind) << "left as it was";
+        EXPECT_TRUE(asideFiles().empty());
+        if (fs::is_regular_file(c.target)) {
+            EXPECT_TRUE(readBytes(c.target) == targetBytes);
+        }
+        std::vector<fs::path> besideAfter;
+        for (const auto& e : fs::directory_iterator(elsewhere)) besideAfter.push_back(e.path());
+        EXPECT_EQ(besideAfter, beside) << "nothing made beside the target";
+        if (!c.target.empty() && !journalBefore && fs::exists(c.target.string() + "-journal")) {
+            ADD_FAILURE() << "wrote " << c.target.string() << "-journal";
+            std::error_code ec;
+            fs::remove(c.target.string() + "-journal", ec);
+        }
+    }
+}
+
+// A link put in the file's place during play is not the file: nothing is written through it.
+TEST_F(PrefsStoreTest, LinkPutInItsPlaceDuringPlayIsNotWrittenThrough) {
+    const fs::path other = dir_ / "other.db";
+    {
+        rs::PrefsStore o(other.string());
+        o.setInt("Score", 5);
+    }
+    const std::string before = readBytes(other);
+    rs::PrefsStore p(file());
+    p.setInt("Score", 1);
+    p.commit();
+    fs::remove(file());
+    fs::create_symlink(other, file());
+    p.setInt("Score", 2);
+    p.commit();
+    EXPECT_TRUE(p.dirty());
+    EXPECT_TRUE(readBytes(other) == before);
+    EXPECT_TRUE(rs::Log::contains("progress is not being saved"));
 }
 
 TEST_F(PrefsStoreTest, RepeatedCorruptionNeverOverwritesAnEarlierCopy) {

@@ -1,6 +1,7 @@
 // The pointer on sliders, scroll bars and scrolling lists: a press takes the value under it, a
 // drag follows, the wheel scrolls the list under the pointer; buttons outside a list's viewport
-// stay out of reach while the list's own scroll bar, outside it, can be dragged.
+// stay out of reach while the list's own scroll bar, outside it, can be dragged; a panel or a
+// locked control keeps presses from what it covers.
 #include "engine/ui_pointer.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,82 @@ TEST_F(UiPointerTest, ButtonsScrolledOutOfTheViewportAreNotPressed) {
     EXPECT_EQ(lo, glm::vec2(460, 390));
     EXPECT_EQ(hi, glm::vec2(1460, 690));
     EXPECT_FALSE(ScrollRect::clipOf(l.bar->gameObject(), lo, hi)) << "the bar sits outside the viewport, unclipped";
+}
+
+TEST_F(UiPointerTest, PanelsAndLockedControlsKeepThePressFromWhatTheyCover) {
+    int under = 0, onTop = 0;
+    Button* play = rect("Play", canvas, {0, 0}, {400, 200})->addComponent<Button>();
+    play->addListener([&] { ++under; });
+    auto tap = [&](glm::vec2 p) {
+        frame(p, true);
+        frame(p, false);
+    };
+    // What lies over the middle of the button, drawn after it.
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> cover;
+        int under, onTop;
+    };
+    auto image = [&](bool catches) {
+        GameObject* g = rect("Cover", canvas, {0, 0}, {900, 460});
+        g->addComponent<Image>()->raycastTarget = catches;
+        return g;
+    };
+    const Case cases[] = {
+        {"a panel that catches presses", [&] { return image(true); }, 0, 0},
+        {"an image that does not (an icon)", [&] { return image(false); }, 1, 0},
+        {"a button that is not interactable",
+         [&] {
+             GameObject* g = rect("Locked", canvas, {0, 0}, {200, 200});
+             auto* b = g->addComponent<Button>();
+             b->interactable = false;
+             b->addListener([&] { ++onTop; });
+             return g;
+         },
+         0, 0},
+        {"a panel with its own button there",
+         [&] {
+             GameObject* g = image(true);
+             rect("Yes", g, {0, 0}, {200, 100})->addComponent<Button>()->addListener([&] { ++onTop; });
+             return g;
+         },
+         0, 1},
+        {"a hidden panel",
+         [&] {
+             GameObject* g = image(true);
+             g->setActive(false);
+             return g;
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        under = onTop = 0;
+        GameObject* cover = c.cover();
+        EXPECT_EQ(UiPointer::topmostAt(engine->scenes(), {960, 540}) != nullptr, c.under + c.onTop > 0);
+        tap({960, 540});
+        EXPECT_EQ(under, c.under);
+        EXPECT_EQ(onTop, c.onTop);
+        cover->setActive(false);
+    }
+
+    // Sliders and lists under a panel keep their values, to the press and to the wheel.
+    play->gameObject()->setActive(false);
+    Slider* s = rect("Music", canvas, {0, 300}, {600, 40})->addComponent<Slider>();
+    List l = list();
+    Button* level = rect("Level1", l.content, {-1000, 0}, {200, 200})->addComponent<Button>();
+    frame({960, 540}, false);
+    ASSERT_EQ(UiPointer::topmostAt(engine->scenes(), {960, 540}), level);
+    frame({960, 540}, false, 1.f);
+    EXPECT_FLOAT_EQ(l.bar->value, 0.075f) << "the wheel over a button in the list scrolls the list";
+    GameObject* shop = image(true);
+    shop->getComponent<RectTransform>()->size = {1920, 1080};
+    tap({660 + 450, 840});
+    EXPECT_FLOAT_EQ(s->value, 0.f);
+    frame({960, 540}, false, 1.f);
+    tap({460 + 1000, 540 - 170});
+    EXPECT_FLOAT_EQ(l.bar->value, 0.075f);
+    EXPECT_EQ(UiPointer::listAt(engine->scenes(), {960, 540}), nullptr);
 }
 
 }  // namespace

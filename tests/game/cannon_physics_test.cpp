@@ -216,6 +216,11 @@ TEST(CannonBot, TheSameSeedKnocksTheSameCounts) {
         return knocked;
     };
     std::vector<int> first = play(5);
+    // An idle bot (or stands that never count) would pass the comparison with zeros twice. The
+    // aiming noise may miss a whole stand, so the knocks are asked of the level, the balls of each stand.
+    EXPECT_GT(first[0] + first[2], 0) << "the bot knocked nothing: " << ::testing::PrintToString(first);
+    for (int stage : {0, 1})
+        EXPECT_GT(first[static_cast<size_t>(2 * stage + 1)], 0) << "stage " << stage << " fired no ball";
     EXPECT_EQ(play(5), first);
 }
 

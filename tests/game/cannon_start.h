@@ -6,26 +6,21 @@
 #include <ostream>
 
 #include "cannon/cannon_levels.h"
-#include "core/content.h"
 #include "core/keys.h"
-#include "engine/log.h"
-#include "headless/runner.h"
-#include "level_start.h"
-#include "scenes/boot.h"
+#include "game_boot.h"
 
 namespace rs::testing_support {
 
 inline std::unique_ptr<Runner> startCannonLevel(std::ostream& out, int level, int unlocked = 1) {
-    useShippedContent();
-    auto runner = std::make_unique<Runner>(RunnerOptions{}, out);
-    runner->boot();
-    auto& prefs = runner->engine().prefs();
-    prefs.setInt(keys::FirstGame, 1);  // the menu has had its first start: it keeps the unlock count
-    prefs.setInt(keys::Level, level);
-    prefs.setInt(keys::LevelUnlock, unlocked);
-    prefs.setInt(keys::OpenSceneNumber, 0);
-    EXPECT_TRUE(bootGame(runner->engine(), "CanonShooting"));
-    return runner;
+    auto game = bootTestGame(out, {.scene = "CanonShooting", .seed = [&](PrefsStore& prefs) {
+                                       prefs.setInt(keys::FirstGame,
+                                                    1);  // the menu has had its first start: it keeps the unlock count
+                                       prefs.setInt(keys::Level, level);
+                                       prefs.setInt(keys::LevelUnlock, unlocked);
+                                       prefs.setInt(keys::OpenSceneNumber, 0);
+                                   }});
+    EXPECT_TRUE(game.ok);
+    return std::move(game.runner);
 }
 
 }  // namespace rs::testing_support

@@ -1,19 +1,20 @@
 // Cannon mode as a player meets it: touch aiming, the two stands, rewards and stars, the fail
 // paths, leaving a level, rewarded offers, hostile saves and content.
 #include <gtest/gtest.h>
+#include <climits>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ads/ads_manager.h"
-#include "ads/services.h"
 #include "ads/firebase_manager.h"
+#include "ads/services.h"
+#include "cannon/cannon_level_controller.h"
 #include "cannon/cannon_levels.h"
 #include "cannon/fire_ball_script.h"
 #include "cannon/knock_counter.h"
 #include "cannon/tags.h"
-#include "cannon/touch_screen_test.h"
 #include "cannon_start.h"
 #include "core/clock_text.h"
 #include "core/keys.h"
@@ -26,8 +27,10 @@
 #include "engine/mesh_renderer.h"
 #include "engine/physics.h"
 #include "engine/time.h"
+#include "headless/cannon_aim.h"
 #include "headless/cannon_bot.h"
 #include "menu/menu_manager.h"
+#include "platform/ad_network_client.h"
 #include "platform/analytics_client.h"
 
 namespace rs {
@@ -51,11 +54,11 @@ protected:
     }
     // Targets of the stand in play now, in build order.
     std::vector<Collider*> targets() {
-        std::vector<Collider*> out;
+        std::vector<Collider*> found;
         for (auto& o : runner->engine().scenes().active().objects())
             if (o->tag == tags::Target && o->activeInHierarchy())
-                if (auto* c = o->getComponent<Collider>(); c && c->enabled()) out.push_back(c);
-        return out;
+                if (auto* c = o->getComponent<Collider>(); c && c->enabled()) found.push_back(c);
+        return found;
     }
     // Counts n targets of the stand as knocked off (the volume's exit events).
     void knock(int n) {
@@ -115,9 +118,9 @@ TEST(CannonAim, YawByColumnAndNothingInTheOuterColumns) {
     EXPECT_FALSE(TouchScreenTest::yawForTouch(0.f, w, yaw));
     EXPECT_FALSE(TouchScreenTest::yawForTouch(w - 0.5f, w, yaw));
     for (int col = 1; col <= 9; ++col) {
-        ASSERT_TRUE(TouchScreenTest::yawForTouch(col * w + 0.f, w, yaw)) << col;
+        ASSERT_TRUE(TouchScreenTest::yawForTouch(static_cast<float>(col * w), w, yaw)) << col;
         EXPECT_EQ(yaw, yaws[col - 1]) << col;
-        ASSERT_TRUE(TouchScreenTest::yawForTouch((col + 1) * w - 0.01f, w, yaw));
+        ASSERT_TRUE(TouchScreenTest::yawForTouch(static_cast<float>((col + 1) * w) - 0.01f, w, yaw));
         EXPECT_EQ(yaw, yaws[col - 1]) << col;
     }
     EXPECT_FALSE(TouchScreenTest::yawForTouch(10.f * w, w, yaw));
@@ -145,7 +148,7 @@ TEST_F(Cannon, TouchTurnsTheCannonAndPitchesByHalfOuterColumnsCostNothing) {
     EXPECT_EQ(ctl().ballsPerLevel, left - 2);
 }
 
-TEST_F(Cannon, ImpulseGrowsWithTheDistanceToTheAimedPoint) {
+TEST_F(Cannon, ImpulseGrowsWithTheDistanceAndTheBallPassesThroughTheAimedPoint) {
     start(1);
     const float w = static_cast<float>(ctl().desiredWidth);
     tap({5.5f * w, 700.f});
@@ -160,6 +163,41 @@ TEST_F(Cannon, ImpulseGrowsWithTheDistanceToTheAimedPoint) {
     float expected =
         glm::length(ctl().dir) * static_cast<float>(ctl().force) / ball->getComponent<Rigidbody>()->def.mass;
     EXPECT_NEAR(speed, expected, expected * 0.05f);
+    // Gravity allowed for: where the ball crosses the aiming plane is the aimed point.
+    Ref<GameObject> flying(ball);
+    glm::vec3 before = ball->transform.position();
+    for (int f = 0; f < 60 && flying && flying->transform.position().z < aim.z; ++f) {
+        before = flying->transform.position();
+        runner->frames(1);
+    }
+    ASSERT_TRUE(flying);
+    glm::vec3 after = flying->transform.position();
+    ASSERT_GE(after.z, aim.z);
+    glm::vec3 crossing = glm::mix(before, after, (aim.z - before.z) / (after.z - before.z));
+    EXPECT_NEAR(crossing.x, aim.x, 0.03f);
+    EXPECT_NEAR(crossing.y, aim.y, 0.03f);
+}
+
+// A tap where the nearest target's centre shows knocks that target off, on every stand: the ball
+// must reach what the player sees under the finger, not fall short of it on the pad in front.
+TEST_F(Cannon, ACentreTapKnocksTheNearestTargetOnEveryStand) {
+    std::string missed;
+    for (int level = 1; level <= CannonLevels::kLevels; ++level) {
+        for (int stage : {0, 1}) {
+            start(level, level);
+            if (stage == 1) {
+                ctl().Next();
+                runner->frames(61);  // firing comes back a second after the stand is set up
+            }
+            Ref<GameObject> aimed(nearestInPlay(runner->engine().scenes(), tags::Target));
+            ASSERT_TRUE(aimed) << level << stage;
+            ASSERT_TRUE(runner->fireAt(tags::Target));
+            runner->frames(90);
+            bool knocked = !aimed || !aimed->getComponent<Collider>()->enabled();  // counted: out of play
+            if (!knocked) missed += ' ' + std::to_string(level) + (stage ? 'b' : 'a');
+        }
+    }
+    EXPECT_EQ(missed, "") << "a centre tap knocked nothing off on these stands";
 }
 
 TEST_F(Cannon, ExtraBallOnTheSecondStandOf22And24And26) {
@@ -170,7 +208,7 @@ TEST_F(Cannon, ExtraBallOnTheSecondStandOf22And24And26) {
         EXPECT_EQ(shown("HUD/ExtraBallText"), level == 22 || level == 24) << level;
         int left = ctl().ballsPerLevel;
         int before = liveBalls();
-        tap({5.5f * ctl().desiredWidth, 700.f});
+        tap({5.5f * static_cast<float>(ctl().desiredWidth), 700.f});
         EXPECT_EQ(liveBalls() - before, level != 23 ? 2 : 1) << level;
         EXPECT_EQ(ctl().ballsPerLevel, left - 1) << level;
     }
@@ -385,12 +423,33 @@ TEST_F(Cannon, PauseKeepsTheClockAndThePhysicsRunning) {
     EXPECT_TRUE(shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 1.f);
     int left = ctl().ballsPerLevel;
-    tap({5.5f * ctl().desiredWidth, 700.f});
+    tap({5.5f * static_cast<float>(ctl().desiredWidth), 700.f});
     EXPECT_EQ(ctl().ballsPerLevel, left);  // firing is blocked behind the panel
     runner->frames(5 * 60 + 4 * 60);
     EXPECT_TRUE(shown("LevelFailPanel"));
     EXPECT_TRUE(shown("PausePanel"));
     EXPECT_EQ(Time::timeScale(), 0.f);
+}
+
+// The UI is drawn in object order: the pause panel must come after the HUD's tap hints, or "Tap to
+// fire" shows on it.
+TEST_F(Cannon, ThePausePanelIsDrawnOverEveryHudPiece) {
+    start(1);
+    const auto& objects = runner->engine().scenes().active().objects();
+    auto order = [&](const GameObject* g) {
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].get() == g) return static_cast<long>(i);
+        return -1L;
+    };
+    GameObject* hud = find("HUD");
+    ASSERT_NE(hud, nullptr);
+    long pause = order(find("PausePanel"));
+    for (const auto& o : objects) {
+        if (o->transform.isChildOf(&hud->transform)) {
+            EXPECT_LT(order(o.get()), pause) << o->name;
+        }
+    }
+    ASSERT_NE(find("HUD/HandTap0"), nullptr);
 }
 
 TEST_F(Cannon, TimeUpFailsAfterThreeAndAHalfSeconds) {
@@ -438,7 +497,7 @@ TEST_F(Cannon, AStandWonAtTheBuzzerLeavesASecondStandThatFires) {
     runner->frames(61);
     EXPECT_FALSE(ctl().isPlaying);
     int left = ctl().ballsPerLevel;
-    tap({5.5f * ctl().desiredWidth, 700.f});
+    tap({5.5f * static_cast<float>(ctl().desiredWidth), 700.f});
     EXPECT_EQ(ctl().ballsPerLevel, left - 1);
     runner->frames(4 * 60);  // the first stand's time-up check would have come by now
     EXPECT_FALSE(shown("LevelFailPanel"));
@@ -458,9 +517,71 @@ TEST_F(Cannon, SecondStandOutOfBallsAlsoFailsWhenTheFirstEndedOnItsLastBall) {
     EXPECT_TRUE(shown("LevelFailPanel"));
 }
 
+// A stand won on its last ball or at the buzzer still has its fail check to come when Next
+// raises "Level" and resets the stage; leaving a level mid-check is the same. Nothing may judge
+// the level afterwards: no fail panel, no fail event behind the loading screen.
+TEST_F(Cannon, ALevelWonOrLeftRunsNoFailCheckStillToCome) {
+    enum class End { LastBall, Buzzer };
+    enum class Leave { Next, Home, Restart, Skip };
+    struct Case {
+        const char* name;
+        bool win;  // the second stand is won, else the first stand has too few down
+        End end;
+        Leave leave;
+    };
+    const Case cases[] = {
+        {"second stand won on its last ball, Next", true, End::LastBall, Leave::Next},
+        {"second stand won at the buzzer, Next", true, End::Buzzer, Leave::Next},
+        {"out of balls, Home", false, End::LastBall, Leave::Home},
+        {"time up, Restart", false, End::Buzzer, Leave::Restart},
+        {"out of balls, skip", false, End::LastBall, Leave::Skip},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1, 1);
+        if (c.win) winFirstStand();
+        if (c.end == End::LastBall) {
+            ctl().ballsPerLevel = 0;
+            runner->frames(2);
+            ASSERT_TRUE(ctl().isFailed);
+        } else {
+            ctl().timer = 0.6f;
+            runner->frames(10);
+            ASSERT_TRUE(ctl().isTimeOver);
+        }
+        // A second later: the panel of the won stand, or the pause panel's buttons. The loading
+        // screen then outlasts the check.
+        if (c.win) knock(target(1, 1));
+        runner->frames(61);
+        if (c.win) {
+            ASSERT_TRUE(shown("LevelCompletePanel"));
+        }
+        Ref<GameObject> failPanel = find("LevelFailPanel");
+        ASSERT_TRUE(failPanel && !failPanel->activeInHierarchy());
+        size_t sent = AnalyticsClient::get().events().size();
+        switch (c.leave) {
+            case Leave::Next: ctl().Next(); break;
+            case Leave::Home: ctl().Home(); break;
+            case Leave::Restart: ctl().Restart(); break;
+            case Leave::Skip: ctl().skiplevel(); break;
+        }
+        // Past both checks' delays, and through the loading screen into the next scene.
+        bool failShown = false;
+        for (int i = 0; i < 6 * 60 && failPanel; ++i) {
+            failShown = failShown || failPanel->activeInHierarchy();
+            runner->frames(1);
+        }
+        EXPECT_FALSE(failShown);
+        EXPECT_FALSE(failPanel) << "the level's scene was never left";
+        const auto& ev = AnalyticsClient::get().events();
+        for (size_t i = sent; i < ev.size(); ++i) EXPECT_EQ(ev[i].find("Level_Fail"), std::string::npos) << ev[i];
+        EXPECT_EQ(Time::timeScale(), 1.f);
+    }
+}
+
 TEST_F(Cannon, ABallIsGoneFiveSecondsAfterItWasFired) {
     start(1);
-    tap({1.5f * ctl().desiredWidth, 1000.f});  // far off the stand
+    tap({1.5f * static_cast<float>(ctl().desiredWidth), 1000.f});  // far off the stand
     ASSERT_EQ(liveBalls(), 1);
     runner->frames(4 * 60 + 50);
     EXPECT_EQ(liveBalls(), 1);
@@ -483,6 +604,26 @@ TEST_F(Cannon, LevelsOutsideTheTableShowNothingAndNeverEnd) {
     }
 }
 
+TEST_F(Cannon, ASkipOrRestartFromAStoredLevelOutsideTheTableNamesNoLevelOutsideIt) {
+    for (int level : {-4, 31, INT_MAX}) {
+        SCOPED_TRACE(level);
+        start(level);
+        AnalyticsClient::get().reset();
+        Log::clear();  // a warning given once in an earlier test would not be given again
+        ctl().skiplevel();
+        ctl().Restart();
+        for (const std::string& e : AnalyticsClient::get().events()) {
+            const std::string prefix = "Canon_Shooting_Level_Start_";
+            ASSERT_EQ(e.rfind(prefix, 0), 0u) << e;
+            const std::string n = e.substr(prefix.size());
+            EXPECT_TRUE(n.find_first_not_of("0123456789") == std::string::npos && std::stoi(n) >= 1 &&
+                        std::stoi(n) <= 30)
+                << e;
+        }
+        EXPECT_TRUE(Log::contains("is not one of its levels (1 to 30): no Canon_Shooting_Level_Start event"));
+    }
+}
+
 TEST_F(Cannon, HostileCannonAndBallNumbersAreLoggedAndPlayGoesOn) {
     start(1);
     reopenWithCannon(77);
@@ -490,7 +631,7 @@ TEST_F(Cannon, HostileCannonAndBallNumbersAreLoggedAndPlayGoesOn) {
     ctl().FireBallTexture();  // another value: the ball keeps its look
     TouchScreenTest::index = 9;
     int left = ctl().ballsPerLevel;
-    tap({5.5f * ctl().desiredWidth, 700.f});
+    tap({5.5f * static_cast<float>(ctl().desiredWidth), 700.f});
     EXPECT_EQ(ctl().ballsPerLevel, left - 1);
     EXPECT_TRUE(Log::contains("TouchScreenTest.index 9 names no ball"));
     EXPECT_EQ(liveBalls(), 1);
@@ -500,13 +641,17 @@ TEST_F(Cannon, FireBallTextureDressesEveryLaterBall) {
     start(1);
     prefs().setInt(keys::canonTex, 13);
     ctl().FireBallTexture();
-    tap({5.5f * ctl().desiredWidth, 700.f});
+    tap({5.5f * static_cast<float>(ctl().desiredWidth), 700.f});
     Color want = CannonLevels::get().ballMaterials[6].color;
     EXPECT_EQ(ctl().ball->getComponent<MeshRenderer>()->color, want);
 }
 
 TEST_F(Cannon, RemoveAdsAfterTheFifthAd) {
     start(1);
+    AdsManager* ads = AdsManager::Instance.get();
+    ASSERT_TRUE(ads);
+    std::shared_ptr<SimAd> appOpen = AdNetworkClient::admob().load(AdFormat::AppOpen, "app-open", {});
+    ads->appOpenAd = appOpen;
     for (int i = 1; i <= 4; ++i) {
         ctl().RemoveAdsOnWatchAds();
         EXPECT_EQ(ctl().noOfAdsLeft->text, std::to_string(i) + "/5");
@@ -515,7 +660,9 @@ TEST_F(Cannon, RemoveAdsAfterTheFifthAd) {
     EXPECT_TRUE(AdsManager::isAdsRemovedByReward);
     EXPECT_EQ(Prefs::getInt(keys::WatchAds), 0);
     EXPECT_TRUE(shown("SuccessPanel"));
-    EXPECT_EQ(AdsManager::callCount("DestroyAppOpenAd"), 1);
+    // The app-open ad held for the next return to the game is gone with the rest.
+    EXPECT_FALSE(ads->appOpenAd);
+    EXPECT_TRUE(appOpen->destroyed());
     EXPECT_TRUE(Log::contains("Ads Are Removed For 24 Hours"));
 }
 

@@ -17,14 +17,16 @@
 #include <variant>
 #include <vector>
 
+#include "cannon/cannon_level_controller.h"
 #include "core/content.h"
 #include "core/keys.h"
-#include "cannon/touch_screen_test.h"
+#include "core/play_mode.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "headless/runner.h"
 #include "menu/menu_manager.h"
+#include "game_boot.h"
 #include "scenes/boot.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
@@ -89,18 +91,21 @@ protected:
     void start(const char* scene, const std::string& key, const Hostile& value) {
         runner_.reset();
         Log::clear();
-        RunnerOptions opt;
-        if (std::holds_alternative<RawNaN>(value)) opt.prefs = nanFile(key);
-        runner_ = std::make_unique<Runner>(opt, out_);
-        runner_->boot();
-        PrefsStore& p = runner_->engine().prefs();
-        if (scene == std::string("IndoorShooting")) p.setInt(keys::OpenSceneNumber, 1), p.setInt(keys::Level1, 2);
-        if (scene == std::string("OutdoorShooting")) p.setInt(keys::OpenSceneNumber, 2), p.setInt(keys::Level2, 2);
-        if (scene == std::string("CanonShooting")) p.setInt(keys::OpenSceneNumber, 0), p.setInt(keys::Level, 2);
-        if (auto* i = std::get_if<int>(&value)) p.setInt(key, *i);
-        if (auto* f = std::get_if<float>(&value)) p.setFloat(key, *f);
-        if (auto* s = std::get_if<std::string>(&value)) p.setString(key, *s);
-        ASSERT_TRUE(bootGame(runner_->engine(), scene));
+        testing_support::BootDef def{.scene = scene,
+                                     .seed =
+                                         [&](PrefsStore& p) {
+                                             if (const PlayMode* m = playModeOfScene(scene))
+                                                 p.setInt(keys::OpenSceneNumber, static_cast<int>(m->mode)),
+                                                     p.setInt(m->levelKey, 2);
+                                             if (auto* i = std::get_if<int>(&value)) p.setInt(key, *i);
+                                             if (auto* f = std::get_if<float>(&value)) p.setFloat(key, *f);
+                                             if (auto* s = std::get_if<std::string>(&value)) p.setString(key, *s);
+                                         },
+                                     .shippedContent = false};
+        if (std::holds_alternative<RawNaN>(value)) def.prefs = nanFile(key);
+        auto game = testing_support::bootTestGame(out_, def);
+        runner_ = std::move(game.runner);
+        ASSERT_TRUE(game.ok);
         runner_->frames(2);
     }
 
@@ -136,8 +141,9 @@ protected:
         runner_->frames(2);
     }
 
+    // Each path needs its scene's controller alive: a value that kept it from starting fails here.
     void playMenu() {
-        if (!MenuManager::instance) return;
+        ASSERT_TRUE(MenuManager::instance) << "the menu did not start";
         MenuManager::instance->GiveFreeCash(2000);
         MenuManager::instance->GiveFreeGems(20);
         for (const char* gun : {"CQ16Button", "SniperButton", "RevolverButton"}) {
@@ -169,7 +175,7 @@ protected:
 
     template <class Ctl>
     void playLevel(Ref<Ctl>& instance) {
-        if (!instance) return;
+        ASSERT_TRUE(instance) << "the level controller did not start";
         runner_->shoot("15");
         runner_->shoot("10");
         runner_->frames(130);
@@ -225,7 +231,7 @@ TEST_F(HostileValues, OutdoorShooting) {
 TEST_F(HostileValues, CanonShooting) {
     everyKeyAndValue("CanonShooting", [this] {
         auto& ctl = TouchScreenTest::Instance;
-        if (!ctl) return;
+        ASSERT_TRUE(ctl) << "the cannon controller did not start";
         for (int i = 0; i < 3; ++i) runner_->fireAt("Target");
         runner_->frames(60);
         if (ctl) ctl->Give2xGems();

@@ -5,34 +5,22 @@
 #include <memory>
 #include <ostream>
 
-#include "core/content.h"
 #include "core/keys.h"
-#include "engine/log.h"
-#include "headless/runner.h"
-#include "scenes/boot.h"
+#include "core/play_mode.h"
+#include "game_boot.h"
 
 namespace rs::testing_support {
 
-// The content the game ships with, as the runs in these tests use it; the echo of the log off.
-inline void useShippedContent() {
-    Log::setEcho(false);
-    std::string err;
-    auto content = Content::load(Content::defaultPath(), err);
-    EXPECT_TRUE(content) << err;
-    if (content) Content::set(*content);
-}
-
 // mode 1 is the range, 2 the tournament; gun is the stored gun number.
 inline std::unique_ptr<Runner> startLevel(std::ostream& out, int mode, int level, int gun) {
-    useShippedContent();
-    auto runner = std::make_unique<Runner>(RunnerOptions{}, out);
-    runner->boot();
-    auto& prefs = runner->engine().prefs();
-    prefs.setInt(mode == 1 ? keys::Level1 : keys::Level2, level);
-    prefs.setInt(keys::OpenSceneNumber, mode);
-    prefs.setInt(keys::gun, gun);
-    EXPECT_TRUE(bootGame(runner->engine(), mode == 1 ? "IndoorShooting" : "OutdoorShooting"));
-    return runner;
+    const PlayMode& play = playMode(static_cast<GameModes>(mode));
+    auto game = bootTestGame(out, {.scene = play.scene, .seed = [&](PrefsStore& prefs) {
+                                       prefs.setInt(play.levelKey, level);
+                                       prefs.setInt(keys::OpenSceneNumber, mode);
+                                       prefs.setInt(keys::gun, gun);
+                                   }});
+    EXPECT_TRUE(game.ok);
+    return std::move(game.runner);
 }
 
 }  // namespace rs::testing_support

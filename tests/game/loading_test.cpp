@@ -6,6 +6,7 @@
 
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"
+#include "ads/services.h"
 #include "core/content.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -83,7 +84,7 @@ TEST_F(LoadingTest, WithTheStartButtonSwitchOnTheMenuWaitsForThePress) {
     frames(3);
     EXPECT_EQ(scene(), "MainMenu");
     // The on-loading interstitial was not asked for: its switch is off.
-    EXPECT_EQ(rs::AdsManager::callCount("ShowInterstitialAd"), 0);
+    EXPECT_EQ(rs::services::worldRecord()["adsShown"].size(), 0u);
 }
 
 TEST_F(LoadingTest, TheStartButtonShowsTheOnLoadingInterstitialOnlyWhenItIsLoaded) {
@@ -95,7 +96,7 @@ TEST_F(LoadingTest, TheStartButtonShowsTheOnLoadingInterstitialOnlyWhenItIsLoade
         ASSERT_FALSE(rs::AdsManager::Instance->IsAdmobInterstitialLoadedOnLoading());
         loading().StartGame();
         EXPECT_TRUE(loading().isGameStarted);
-        EXPECT_EQ(rs::AdsManager::callCount("ShowInterstitialAd"), 0);
+        EXPECT_EQ(rs::services::worldRecord()["adsShown"].size(), 0u);
     }
 }
 

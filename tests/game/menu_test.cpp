@@ -8,17 +8,21 @@
 #include <sstream>
 
 #include "ads/ads_manager.h"
+#include "ads/services.h"
 #include "core/content.h"
 #include "core/keys.h"
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/ui_pointer.h"
 #include "headless/runner.h"
 #include "menu/menu_manager.h"
 #include "menu/on_level_select_game.h"
+#include "menu/selected_cannon_frame.h"
 #include "menu/store_link.h"
 #include "platform/analytics_client.h"
+#include "game_boot.h"
 #include "scenes/boot.h"
 
 namespace rs {
@@ -30,14 +34,9 @@ protected:
     void start(const std::function<void(PrefsStore&)>& seed = {}) {
         Log::setEcho(false);
         Log::clear();
-        std::string err;
-        auto content = Content::load(Content::defaultPath(), err);
-        ASSERT_TRUE(content) << err;
-        Content::set(*content);
-        runner = std::make_unique<Runner>(RunnerOptions{}, out);
-        runner->boot();
-        if (seed) seed(prefs());
-        ASSERT_TRUE(bootGame(runner->engine(), "MainMenu"));
+        auto game = testing_support::bootTestGame(out, {.scene = "MainMenu", .seed = seed});
+        runner = std::move(game.runner);
+        ASSERT_TRUE(game.ok);
         runner->frames(1);
         ASSERT_TRUE(MenuManager::instance);
     }
@@ -48,6 +47,13 @@ protected:
     Button* button(const std::string& path) { return find(path) ? find(path)->getComponent<Button>() : nullptr; }
     std::string sprite(const Ref<Button>& b) { return b->gameObject()->getComponent<Image>()->sprite; }
     std::string sceneName() { return runner->engine().scenes().active().name(); }
+    // A finger's tap at p, as `touch X Y` plays it: pressed for one frame, lifted on the next.
+    void tap(glm::vec2 p) {
+        runner->queueInput([p] { Input::setPointer(p, true); });
+        runner->queueInput([p] { Input::setPointer(p, false); }, 1);
+        runner->frames(2);
+    }
+    glm::vec2 centreOf(const std::string& path) { return find(path)->getComponent<RectTransform>()->screenCenter(); }
 
     std::ostringstream out;
     std::unique_ptr<Runner> runner;
@@ -112,7 +118,7 @@ TEST_F(MenuTest, SceneJumpOpensTheScreenTheLevelAskedFor) {
         EXPECT_EQ(prefs().getInt(keys::SceneJump), 0);
         EXPECT_EQ(prefs().getInt(keys::OpenSceneNumber), 0);
         EXPECT_EQ(menu().sceneNumber, c.jump);
-        EXPECT_TRUE(active("MenuPanel"));
+        EXPECT_EQ(active("MenuPanel"), !c.levelSelection) << "the level selection covers the menu panel";
         EXPECT_FALSE(active("ModeSelectionPanel"));
         EXPECT_EQ(active("LevelSelectionPanel"), c.levelSelection);
         EXPECT_EQ(menu().CurrentGameMode, c.mode);
@@ -331,6 +337,53 @@ TEST_F(MenuTest, CannonShopBuysWithExactGemsRefusesTooFewAndSelectsOwnedCannons)
     EXPECT_EQ(sprite(menu().canonSelected), "btn_selected");
 }
 
+// Through the buttons, as a player touches them: each cannon button both shows its cannon and
+// gives the action button its look, and a locked cannon must keep the locked look.
+TEST_F(MenuTest, CannonButtonsKeepTheLockedLookAndOneFrameFollowsTheSelectedCannon) {
+    start([](PrefsStore& p) {
+        p.setString("Cannon2Btn", "Cannon2Btn1");
+        p.setString("Cannon5Btn", "Cannon5Btn1");
+        p.setInt(keys::canonTex, 5);
+        p.setInt(keys::Gems, 1000);
+    });
+    auto press = [&](const std::string& path) {
+        ASSERT_TRUE(active(path)) << path;
+        button(path)->click();
+        runner->frames(1);
+    };
+    auto frameAt = [&] {
+        GameObject* content = find("CannonShopPage/CannonList/Content");
+        int frames = 0;
+        glm::vec2 at{0.f};
+        for (Transform* c : content->transform.children())
+            if (c->gameObject()->getComponent<SelectedCannonFrame>()) {
+                ++frames;
+                at = c->gameObject()->getComponent<RectTransform>()->anchoredPosition;
+            }
+        EXPECT_EQ(frames, 1) << "one selected frame in the list";
+        for (size_t k = 0; k < menu().CannonsTextures.size(); ++k)
+            if (menu().CannonsTextures[k]->gameObject()->getComponent<RectTransform>()->anchoredPosition == at)
+                return static_cast<int>(k);
+        return -1;
+    };
+    press("MenuPanel/CannonShop");
+    EXPECT_EQ(frameAt(), 5);
+
+    press("Cannon3Btn");
+    EXPECT_EQ(sprite(menu().canonSelected), "btn_locked") << "a locked cannon's button never says select";
+    EXPECT_EQ(menu().canonPriceText->text, std::to_string(Content::get().cannonPrices[2]));
+    press("Cannon2Btn");
+    EXPECT_EQ(sprite(menu().canonSelected), "btn_select");
+    EXPECT_EQ(frameAt(), 5) << "showing a cannon does not select it";
+    press("CanonSelected");
+    EXPECT_EQ(sprite(menu().canonSelected), "btn_selected");
+    EXPECT_EQ(frameAt(), 2);
+    press("Cannon3Btn");
+    press("CanonSelected");
+    EXPECT_EQ(prefs().getInt(keys::canonTex), 3);
+    EXPECT_EQ(frameAt(), 3);
+}
+
 TEST_F(MenuTest, OwnershipEntriesMarkTheCannonButtonsAtStart) {
     start([](PrefsStore& p) {
         p.setString("Cannon5Btn", "Cannon5Btn1");
@@ -432,7 +485,7 @@ TEST_F(MenuTest, RewardedOffersWithoutNetworkOrAdShowTheirNotice) {
     menu().ShowRewardedVideoAd();
     EXPECT_TRUE(active("NoAdAvailablePanel"));
     EXPECT_TRUE(Log::contains("no ad available"));
-    EXPECT_EQ(AdsManager::callCount("ShowRewardedAdPriority"), 0);
+    EXPECT_TRUE(services::worldRecord()["adsShown"].empty());
 }
 
 TEST_F(MenuTest, LevelListsScrollToTheLastLevelPlayedHalfASecondAfterTheyOpen) {
@@ -447,6 +500,110 @@ TEST_F(MenuTest, LevelListsScrollToTheLastLevelPlayedHalfASecondAfterTheyOpen) {
     EXPECT_FLOAT_EQ(menu().ShootingRangeScrollBar->value, 0.96f);
     EXPECT_FLOAT_EQ(menu().CannonScrollBar->value, 0.98f);
     EXPECT_FALSE(menu().RightArrowButton->interactable);
+}
+
+TEST_F(MenuTest, APanelKeepsTheTapFromTheButtonsItCovers) {
+    struct Case {
+        const char* what;
+        int sceneJump;
+        std::function<void()> open;  // shows the panel
+        glm::vec2 at;                // on the panel, off its own buttons
+        const char* covered;         // a button under that point
+        const char* opens;           // what the covered button would show
+    };
+    const Case cases[] = {
+        {"exit panel over Play",
+         0,
+         [this] { menu().ShowExitPanel(); },
+         {960, 680},
+         "MenuPanel/Play",
+         "ModeSelectionPanel"},
+        {"notice over Play",
+         0,
+         [this] { menu().InternetConnenctedCheck(); },
+         {960, 680},
+         "MenuPanel/Play",
+         "ModeSelectionPanel"},
+        {"settings over the gun shop button",
+         0,
+         [this] { button("MenuPanel/Settings")->click(); },
+         {630, 460},
+         "MenuPanel/GunShop",
+         "GunShopPage"},
+        // Back from a won range level: the gap between two level buttons, over the gun shop button.
+        {"level selection after Next", 2, [] {}, {540, 460}, "MenuPanel/GunShop", "GunShopPage"},
+        {"cannon shop over the level grid",
+         1,
+         [this] { button("LevelSelectionPanel/Cannonbutton")->click(); },
+         {680, 630},
+         "CannonLevelList/Content/CannonLevel2",
+         "LoadingPanel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start([&](PrefsStore& p) {
+            p.setInt(keys::SceneJump, c.sceneJump);
+            p.setInt(keys::FirstGame, 1);
+            p.setInt(keys::LevelUnlock, 5);
+        });
+        c.open();
+        runner->frames(1);
+        GameObject* covered = find(c.covered);
+        ASSERT_TRUE(covered);
+        ASSERT_TRUE(covered->getComponent<RectTransform>()->contains(c.at));
+        EXPECT_FALSE(active(c.opens));
+        EXPECT_EQ(UiPointer::topmostAt(runner->engine().scenes(), c.at), nullptr);
+        std::vector<std::string> events = AnalyticsClient::get().events();
+        tap(c.at);
+        EXPECT_FALSE(active(c.opens));
+        EXPECT_EQ(AnalyticsClient::get().events(), events);
+    }
+}
+
+TEST_F(MenuTest, CannonShopCoversThePageItOpensFromAndGoesBackThere) {
+    struct Case {
+        int sceneJump;
+        const char* opener;
+        const char* from;
+        const char* other;
+    };
+    for (const Case& c : {Case{0, "MenuPanel/CannonShop", "MenuPanel", "LevelSelectionPanel"},
+                          Case{1, "LevelSelectionPanel/Cannonbutton", "LevelSelectionPanel", "MenuPanel"}}) {
+        SCOPED_TRACE(c.opener);
+        start([&](PrefsStore& p) { p.setInt(keys::SceneJump, c.sceneJump); });
+        button(c.opener)->click();
+        EXPECT_TRUE(active("CannonShopPage"));
+        EXPECT_FALSE(active(c.from));
+        button("CannonShopPage/Back")->click();
+        EXPECT_FALSE(active("CannonShopPage"));
+        EXPECT_TRUE(active(c.from));
+        EXPECT_FALSE(active(c.other));
+    }
+}
+
+TEST_F(MenuTest, TapsWhileALevelLoadsStartNothingMore) {
+    start([](PrefsStore& p) {
+        p.setInt(keys::FirstGame1, 1);
+        p.setInt(keys::LevelUnlock1, 5);
+    });
+    menu().SelectGameMode("IndoorMode");
+    menu().OpenLevelSelection();
+    runner->frames(1);
+    glm::vec2 first = centreOf("ShootingLevel3"), second = centreOf("ShootingLevel4");
+    std::vector<std::string> starts;
+    auto startEvents = [&] {
+        for (const std::string& e : AnalyticsClient::get().events())
+            if (e.find("_Level_Start_") != std::string::npos) starts.push_back(e);
+    };
+    tap(first);
+    ASSERT_TRUE(active("LoadingPanel"));
+    tap(first);
+    tap(second);
+    while (sceneName() == "MainMenu" && runner->framesRun() < 600) runner->frames(1);
+    EXPECT_EQ(sceneName(), "IndoorShooting");
+    startEvents();
+    EXPECT_EQ(starts, std::vector<std::string>{"Shooting_Range_Level_Start_3"});
+    EXPECT_EQ(prefs().getInt(keys::Level1), 3);
 }
 
 }  // namespace

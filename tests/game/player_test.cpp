@@ -5,6 +5,7 @@
 
 #include "core/content.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -23,9 +24,11 @@ using rs::playercontroller;
 class PlayerTest : public testing::Test {
 protected:
     void start(const char* scene = "IndoorShooting", int level = 4) {
-        int mode = std::string(scene) == "IndoorShooting" ? 1 : 2;
+        int mode = static_cast<int>(rs::playModeOfScene(scene)->mode);
         runner_.reset();                                                  // one engine at a time
         runner_ = rs::testing_support::startLevel(out_, mode, level, 1);  // a 10-round gun
+        // As the menu's first start leaves it: the usual feel of the aim.
+        runner_->engine().prefs().setFloat(rs::keys::Senstivity, 0.5f);
         runner_->frames(2);
         ASSERT_TRUE(playercontroller::instance);
     }

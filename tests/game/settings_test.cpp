@@ -15,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "game_boot.h"
 #include "headless/runner.h"
 #include "menu/music_sound_volume.h"
 #include "menu/set_volume.h"
@@ -22,7 +23,7 @@
 #include "player/camerarotate.h"
 #include "player/playerrotate.h"
 #include "scenes/boot.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "scenes/settings_panel.h"
 
 namespace {
@@ -42,14 +43,15 @@ protected:
         rs::AudioMixer::main().reset();
         runner_ = std::make_unique<rs::Runner>(rs::RunnerOptions{}, out_);
         runner_->boot();
-        rs::applyFirstRunSettings();  // what the menu does at its start
+        if (afterFirstStart()) rs::applyFirstRunSettings();  // what the menu does at its start
         runner_->engine().scenes().registerBuilder("SettingsTest", [this](rs::Scene& scene) {
-            rs::GameObject* canvas = rs::kit::uiRoot(scene, "Canvas");
+            rs::GameObject* canvas = rs::parts::uiRoot(scene, "Canvas");
             panel_ = rs::buildSettingsPanel(scene, canvas, [this] { ++closed_; });
         });
         ASSERT_TRUE(runner_->engine().scenes().openNow("SettingsTest"));
         frames(1);
     }
+    virtual bool afterFirstStart() const { return true; }
     void frames(long n) { runner_->frames(n); }
     rs::Slider& slider(const char* name) { return *panel_->find(name)->getComponent<rs::Slider>(); }
     rs::PrefsStore& prefs() { return runner_->engine().prefs(); }
@@ -95,6 +97,17 @@ TEST_F(SettingsPanelTest, AFreshInstallShowsFullVolumesAndMiddleSensitivity) {
     EXPECT_FLOAT_EQ(slider("SensitivitySlider").value, 0.5f);
     EXPECT_FLOAT_EQ(musicDb(), 0.f);
     EXPECT_TRUE(musicSource().isPlaying());
+}
+
+// A store that never had the menu's first start.
+class SettingsBeforeFirstStart : public SettingsPanelTest {
+    bool afterFirstStart() const override { return false; }
+};
+
+TEST_F(SettingsBeforeFirstStart, EverySliderShowsZeroAsEveryAbsentFloatReads) {
+    open();
+    for (const char* name : {"MusicSlider", "SoundSlider", "SensitivitySlider"})
+        EXPECT_FLOAT_EQ(slider(name).value, 0.f) << name;
 }
 
 TEST_F(SettingsPanelTest, AMoveWhileOpenIsStoredAndHeardInTheSameFrame) {
@@ -199,7 +212,7 @@ TEST(Sensitivity, TheSliderScalesTheDragFromAQuarterToSevenQuarters) {
         float factor;
         bool logged;
     } cases[] = {{0.f, 0.25f, false},  {0.5f, 1.f, false},  {1.f, 1.75f, false},
-                 {1e30f, 1.75f, true}, {-3.f, 0.25f, true}, {nan, 1.f, true}};
+                 {1e30f, 1.75f, true}, {-3.f, 0.25f, true}, {nan, 0.25f, true} /* as absent */};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         rs::Log::clear();
@@ -216,17 +229,25 @@ TEST(Sensitivity, TheStoredSettingTurnsTheBodyAndTheCameraFartherPerDrag) {
         bool stored;
         float setting;
         float factor;
-    } cases[] = {{false, 0.f, 1.f}, {true, 0.5f, 1.f}, {true, 0.f, 0.25f}, {true, 1.f, 1.75f}, {true, 1e30f, 1.75f}};
+    } cases[] = {{false, 0.f, 0.25f} /* never written: 0.0 */,
+                 {true, 0.5f, 1.f},
+                 {true, 0.f, 0.25f},
+                 {true, 1.f, 1.75f},
+                 {true, 1e30f, 1.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stored << " " << c.setting);
         std::ostringstream out;
-        rs::Runner runner(rs::RunnerOptions{}, out);
-        runner.boot();
-        auto& prefs = runner.engine().prefs();
-        prefs.setInt(rs::keys::Level1, 4);
-        prefs.setInt(rs::keys::OpenSceneNumber, 1);
-        if (c.stored) prefs.setFloat(rs::keys::Senstivity, c.setting);
-        ASSERT_TRUE(rs::bootGame(runner.engine(), "IndoorShooting"));
+        auto game = rs::testing_support::bootTestGame(out, {.scene = "IndoorShooting",
+                                                            .seed =
+                                                                [&](rs::PrefsStore& prefs) {
+                                                                    prefs.setInt(rs::keys::Level1, 4);
+                                                                    prefs.setInt(rs::keys::OpenSceneNumber, 1);
+                                                                    if (c.stored)
+                                                                        prefs.setFloat(rs::keys::Senstivity, c.setting);
+                                                                },
+                                                            .shippedContent = false});
+        ASSERT_TRUE(game.ok);
+        rs::Runner& runner = *game.runner;
         runner.frames(2);
         rs::playerrotate& body = *rs::playerrotate::instance;
         auto& view = *runner.engine().scenes().active().find("MainCamera")->getComponent<rs::camerarotate>();

@@ -15,19 +15,22 @@
 #include "ads/firebase_manager.h"
 #include "core/content.h"
 #include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "engine/wall_clock.h"
 #include "headless/runner.h"
 #include "kit/gun.h"
 #include "kit/weapon_selector.h"
 #include "menu/menu_manager.h"
 #include "platform/analytics_client.h"
+#include "game_boot.h"
 #include "scenes/boot.h"
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 #include "shooting/game_manager_outdoor.h"
 #include "shooting/game_manger_indoor.h"
 #include "shooting/raycastfire.h"
@@ -39,17 +42,8 @@ using Events = std::vector<std::string>;
 
 enum class Mode { Range, Tournament };
 
-struct ModeInfo {
-    const char* scene;
-    const char* levelKey;
-    const char* unlockKey;
-    int openSceneNumber;
-};
-
-const ModeInfo& info(Mode m) {
-    static const ModeInfo range{"IndoorShooting", keys::Level1, keys::LevelUnlock1, 1};
-    static const ModeInfo tournament{"OutdoorShooting", keys::Level2, keys::LevelUnlock2, 2};
-    return m == Mode::Range ? range : tournament;
+const PlayMode& info(Mode m) {
+    return playMode(m == Mode::Range ? GameModes::IndoorShooting : GameModes::TournamentShooting);
 }
 
 const char* modeName(Mode m) { return m == Mode::Range ? "range" : "tournament"; }
@@ -77,8 +71,9 @@ protected:
         Log::setEcho(false);
         Log::clear();
         Content::set(content);
-        runner = std::make_unique<Runner>(RunnerOptions{}, out);
-        runner->boot();
+        auto game = testing_support::bootTestGame(out, {.shippedContent = false});
+        runner = std::move(game.runner);
+        ASSERT_TRUE(game.ok);
     }
 
     // Stores what the menu stores for a level, opens its scene and runs the first frame.
@@ -86,7 +81,7 @@ protected:
                             const std::function<void()>& beforeFirstFrame = {}) {
         mode = m;
         prefs().setInt(info(m).levelKey, level);
-        prefs().setInt(keys::OpenSceneNumber, info(m).openSceneNumber);
+        prefs().setInt(keys::OpenSceneNumber, static_cast<int>(info(m).mode));
         for (const auto& [key, value] : saved) prefs().setInt(key, value);
         if (!bootGame(engine(), info(m).scene)) return false;
         if (beforeFirstFrame) beforeFirstFrame();
@@ -411,6 +406,37 @@ TEST_F(ShootingTest, EmptyGunStopsTheClockAndFailsOneSecondLater) {
     }
 }
 
+// The last round missed and the player pauses before the fail panel comes, then leaves: the
+// fail still to come belongs to a level that has been left, so nothing reports it.
+TEST_F(ShootingTest, ALevelLeftBeforeItsEmptyGunFailRunsNoFail) {
+    struct Case {
+        Mode mode;
+        const char* button;
+        const char* nextScene;
+        const char* panelEvent;
+    };
+    const Case cases[] = {
+        {Mode::Range, "PausePanel/Home", "MainMenu", "Shooting_Range_Level_Fail_4"},
+        {Mode::Tournament, "PausePanel/Restart", "OutdoorShooting", "Shooting_Tournament_Level_Fail_4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(modeName(c.mode)) + " " + c.button);
+        restart();
+        ASSERT_TRUE(play(c.mode, 4));
+        gun()->currentammo = 1;
+        shoot("concrete");
+        seconds(0.5);
+        click("HUD/PauseButton");
+        click(c.button);
+        EXPECT_TRUE(sceneReplacedBy(c.nextScene));
+        // The empty gun's own report, sent as it emptied, and no fail panel's.
+        ASSERT_FALSE(events().empty());
+        EXPECT_EQ(events().front(), "InDoor_Shooting_Level_Fail_By_Ammo4");
+        EXPECT_EQ(std::find(events().begin(), events().end(), c.panelEvent), events().end());
+        EXPECT_EQ(Time::timeScale(), 1.f);
+    }
+}
+
 // ---------------------------------------------------------------- leaving a level
 
 enum class From { Won, Failed, Paused };
@@ -574,7 +600,8 @@ TEST_F(ShootingTest, FiveAdFreeRewardsStartTheAdFreePeriod) {
     EXPECT_TRUE(shown("SuccessPanel"));
     EXPECT_FALSE(shown("RemoveAdsPanel"));
     EXPECT_EQ(pref(keys::WatchAds), 0);
-    EXPECT_EQ(AdsManager::callCount("SaveDate"), 1);
+    // The period starts now: its start is stored for the next launch to compare.
+    EXPECT_EQ(pref(keys::Year), WallClock::now().tm_year + 1900);
     EXPECT_TRUE(Log::contains("Ads Are Removed For 24 Hours"));
 
     // Closing the success panel brings the level-complete panel half a second later.
@@ -615,7 +642,17 @@ TEST_F(ShootingTest, DoubledRewardCountsUpAndPaysTheRewardOnceMore) {
         seconds(1);
         EXPECT_EQ(text("LevelCompletePanel/CashText"), std::to_string(2 * c.reward));
         EXPECT_EQ(pref(keys::Score), 2 * c.reward);
-        EXPECT_TRUE(shown("LevelCompletePanel/Restartbutton"));
+        // The controller's Restartbutton is up, and it is the panel's only Restart.
+        ASSERT_TRUE(ctl()->Restartbutton);
+        EXPECT_TRUE(ctl()->Restartbutton->activeInHierarchy());
+        int restarts = 0;
+        for (Transform* child : find("LevelCompletePanel")->transform.children()) {
+            GameObject* g = child->gameObject();
+            if (!g->getComponent<Button>() || !g->activeInHierarchy()) continue;
+            for (Transform* part : g->transform.children())
+                if (Text* t = part->gameObject()->getComponent<Text>(); t && t->text == "Restart") ++restarts;
+        }
+        EXPECT_EQ(restarts, 1);
         EXPECT_FALSE(shown("LevelCompletePanel/Get2xCoins"));
         seconds(1);
         EXPECT_EQ(pref(keys::Score), 2 * c.reward);
@@ -695,7 +732,7 @@ TEST_F(ShootingTest, LevelNumberWithoutARowStartsAPlainLevelThatScoresButNeverWi
         EXPECT_EQ(text("HUD/TimerText"), "00:25");
         EXPECT_EQ(text("HUD/RequiredScoreText"), "30");
 
-        kit::targetStand(engine().scenes().active(), nullptr, "TestStand", {0.f, 0.f, 8.f});
+        parts::targetStand(engine().scenes().active(), nullptr, "TestStand", {0.f, 0.f, 8.f});
         runner->frames(1);
         for (int i = 0; i < 3; ++i) shoot("15");
         EXPECT_EQ(pref(keys::playerScore), 45);

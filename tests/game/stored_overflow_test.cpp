@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "cannon/cannon_level_controller.h"
 #include "cannon/knock_counter.h"
-#include "cannon/touch_screen_test.h"
 #include "core/keys.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -101,11 +101,12 @@ void run(Runner& r, int mode, Op op) {
 }
 
 std::unique_ptr<Runner> startCannon(std::ostream& out) {
-    auto r = testing_support::startLevel(out, 1, 1, 0);  // content and a booted runner
-    r->engine().prefs().setInt(keys::Level, 1);
-    r->engine().prefs().setInt(keys::OpenSceneNumber, 0);
-    EXPECT_TRUE(bootGame(r->engine(), "CanonShooting"));
-    return r;
+    auto game = testing_support::bootTestGame(out, {.scene = "CanonShooting", .seed = [](PrefsStore& prefs) {
+                                                        prefs.setInt(keys::Level, 1);
+                                                        prefs.setInt(keys::OpenSceneNumber, 0);
+                                                    }});
+    EXPECT_TRUE(game.ok);
+    return std::move(game.runner);
 }
 
 TEST(StoredOverflow, SumsOnStoredValuesSaturateAtTheIntRange) {

@@ -14,6 +14,7 @@ LAYERS = [
     ["client", "headless"],
     ["scenes"],
     ["menu", "cannon", "shooting"],
+    ["level", "scenery"],
     ["player"],
     ["kit"],
     ["ads"],

@@ -22,6 +22,9 @@ class EdgeRules(unittest.TestCase):
             ("shooting", "menu", True),
             ("shooting", "player", False),
             ("kit", "player", True),
+            ("cannon", "level", False),
+            ("level", "ads", False),
+            ("ads", "level", True),  # the level room sits above ads
             ("engine", "core", True),
             ("ads", "platform", False),
             ("headless", "platform", True),

@@ -6,6 +6,8 @@ import sqlite3
 FLOAT_KEYS = {"Music", "Sound", "Senstivity"}
 TYPE_OF_SQL = {0: "integer", 1: "real", 2: "text"}
 GUN_KEYS = ["Revolver", "CQ16", "Carbine", "Sniper"]  # by gun number; 0 not owned, 1 owned, 2 equipped
+# The play modes as the game's table (src/core/play_mode.h) has them: level key, unlock key, levels.
+PLAY_MODES = [("Level", "LevelUnlock", 30), ("Level1", "LevelUnlock1", 15), ("Level2", "LevelUnlock2", 15)]
 CANNONS = 20  # cannon 0 is owned from the start; cannon k's entry "CannonKBtn" holds "CannonKBtn1" once owned
 
 
@@ -26,7 +28,9 @@ def read_store(path):
     db = sqlite3.connect(path)
     try:
         integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
-        rows = db.execute("SELECT key, type, typeof(value), value FROM prefs").fetchall()
+        # A kill before the first commit leaves an empty database, which the game takes for a new store.
+        empty = db.execute("SELECT count(*) FROM sqlite_master").fetchone()[0] == 0
+        rows = [] if empty else db.execute("SELECT key, type, typeof(value), value FROM prefs").fetchall()
     except sqlite3.DatabaseError as e:
         return f"error: {e}", {}, []
     finally:

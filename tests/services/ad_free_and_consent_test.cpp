@@ -2,7 +2,12 @@
 #include "ads/adaptive_banner_ui.h"
 #include "ads/gdpr_script.h"
 #include "ads/native_ad_manager.h"
+#include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <iomanip>
+#include <optional>
+#include <string>
 
 #include "core/keys.h"
 #include "engine/game_object.h"
@@ -54,11 +59,85 @@ TEST_F(AdFree, APeriodKeepsForADayAndEndsAtTheFirstStartAfter) {
     }
 }
 
-TEST_F(AdFree, AStoredDateThatIsNoDateEndsThePeriod) {
-    startAt("2026-03-10T11:00:00", {{keys::Month, 13}});
-    EXPECT_FALSE(AdsManager::isAdsRemovedByReward);
-    EXPECT_TRUE(Log::contains("is not a date"));
-    EXPECT_EQ(engine().prefs().getInt(keys::Year), 0);
+TEST_F(AdFree, AStoredStartThatIsNoDateEndsThePeriod) {
+    struct Case {
+        const char* what;
+        int year, month, day, hour, min, sec;
+        bool running, notADate;
+    };
+    const Case cases[] = {
+        {"an hour ago", 2026, 3, 2, 10, 0, 0, true, false},
+        {"a leap day two years ago", 2024, 2, 29, 10, 0, 0, false, false},
+        {"30 February, which would roll over to 2 March", 2026, 2, 30, 10, 0, 0, false, true},
+        {"29 February of a common year", 2026, 2, 29, 10, 0, 0, false, true},
+        {"31 April, which would roll over into the future", 2026, 4, 31, 10, 0, 0, false, true},
+        {"month 13", 2026, 13, 1, 10, 0, 0, false, true},
+        {"month 0", 2026, 0, 10, 10, 0, 0, false, true},
+        {"day 0", 2026, 3, 0, 10, 0, 0, false, true},
+        {"hour 24", 2026, 3, 1, 24, 0, 0, false, true},
+        {"minute -1", 2026, 3, 2, 10, -1, 0, false, true},
+        {"second 61", 2026, 3, 2, 10, 0, 61, false, true},
+        {"year before the clock's era", 1969, 3, 2, 10, 0, 0, false, true},
+        {"fields at the ends of the int range", INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MIN, INT_MAX, false, true},
+        {"year at the minimum", INT_MIN, 3, 2, 10, 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAt("2026-03-02T11:00:00", {{keys::Year, c.year},
+                                        {keys::Month, c.month},
+                                        {keys::Day, c.day},
+                                        {keys::Hour, c.hour},
+                                        {keys::Min, c.min},
+                                        {keys::Sec, c.sec}});
+        EXPECT_EQ(AdsManager::isAdsRemovedByReward, c.running);
+        EXPECT_EQ(Log::contains("is not a date"), c.notADate);
+        EXPECT_EQ(engine().prefs().getInt(keys::Year), c.running ? c.year : 0);
+        EXPECT_EQ(engine().prefs().getInt(keys::WatchAds), c.running ? 2 : 0);
+    }
+}
+
+// Sets the process's time zone for one test and puts the one it had back, also when the test fails.
+class TimeZone {
+public:
+    explicit TimeZone(const char* tz) {
+        if (const char* had = std::getenv("TZ")) had_ = had;
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    ~TimeZone() {
+        if (had_)
+            ::setenv("TZ", had_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    std::optional<std::string> had_;
+};
+
+TEST_F(AdFree, ADaylightSavingChangeNeitherShortensNorLengthensTheDay) {
+    const TimeZone berlin("CET-1CEST,M3.5.0,M10.5.0/3");  // Berlin's rule, without the time-zone files
+    struct Case {
+        const char* what;
+        int month, day;  // the start, at 10:00:00 in 2026
+        const char* now;
+        bool running;
+    };
+    const Case cases[] = {
+        {"clocks back on 25 October: 23.5 h of the clock", 10, 24, "2026-10-25T09:30:00", true},
+        {"clocks back on 25 October: a day of the clock", 10, 24, "2026-10-25T10:00:00", false},
+        {"clocks forward on 29 March: a second short of a day", 3, 28, "2026-03-29T09:59:59", true},
+        {"clocks forward on 29 March: a day of the clock", 3, 28, "2026-03-29T10:00:00", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAt(c.now, {{keys::Month, c.month}, {keys::Day, c.day}});
+        EXPECT_EQ(AdsManager::isAdsRemovedByReward, c.running);
+        EXPECT_TRUE(Log::contains(c.running ? "Keep Ads Off" : "Re-enable ADS"));
+    }
 }
 
 TEST_F(AdFree, DuringAPeriodNoInterstitialOrBannerButRewardedAndNativeGoOn) {

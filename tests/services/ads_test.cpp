@@ -4,6 +4,7 @@
 #include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/time.h"
+#include "platform/http_image.h"
 #include "services_fixture.h"
 
 namespace rs::test {
@@ -27,22 +28,27 @@ TEST_F(Ads, ThePriorityPicksTheFirstNetworkWithAnAdAndOutOfRangeShowsNone) {
         const char* priority;
         const char* first;  // nullptr: nothing shown
     };
-    for (Case c : {Case{"1", "admob"}, Case{"2", "audience"}, Case{"3", "unity"}, Case{"4", nullptr},
-                   Case{"0", nullptr}, Case{"\"abc\"", nullptr}}) {
-        SCOPED_TRACE(c.priority);
-        start({{"remote.values.Ads_Priority", c.priority}});
-        seconds(4);
-        ads().ShowInterstitialAdPriority();
-        runner->frames(1);
-        auto shown = record()["adsShown"];
-        if (!c.first) {
-            EXPECT_TRUE(shown.empty()) << shown.dump();
-            continue;
+    // Interstitials and rewarded ads follow the same order.
+    for (bool rewarded : {false, true})
+        for (Case c : {Case{"1", "admob"}, Case{"2", "audience"}, Case{"3", "unity"}, Case{"4", nullptr},
+                       Case{"0", nullptr}, Case{"\"abc\"", nullptr}}) {
+            SCOPED_TRACE(std::string(c.priority) + (rewarded ? " rewarded" : " interstitial"));
+            start({{"remote.values.Ads_Priority", c.priority}});
+            seconds(4);
+            if (rewarded)
+                ads().ShowRewardedAdPriority();
+            else
+                ads().ShowInterstitialAdPriority();
+            runner->frames(1);
+            auto shown = record()["adsShown"];
+            if (!c.first) {
+                EXPECT_TRUE(shown.empty()) << shown.dump();
+                continue;
+            }
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0]["network"], c.first);
+            EXPECT_EQ(shown[0]["format"], rewarded ? "rewarded" : "interstitial");
         }
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]["network"], c.first);
-        EXPECT_EQ(shown[0]["format"], "interstitial");
-    }
 }
 
 TEST_F(Ads, WithNoAdmobInterstitialUnityShowsAndAdmobIsAskedToLoadAgain) {
@@ -90,21 +96,42 @@ TEST_F(Ads, TheOnLoadingInterstitialShowsOnceUntilAdmobStartsAgain) {
     EXPECT_TRUE(ads().IsAdmobInterstitialLoadedOnLoading());
 }
 
-TEST_F(Ads, TwoStartUpRoutinesLeftWaitingBothRunWhenTheValuesArrive) {
-    start({{"remote.fetch", "\"pending\""}});
-    for (int i = 0; i < 2; ++i) {
+TEST_F(Ads, AStormOfReconnectsBeforeTheValuesLeavesOneStartUpWaiting) {
+    // Against one return of the link: the same requests once the values come, and afterwards the
+    // same work each frame (routines and scheduled waits are what a frame walks through).
+    struct After {
+        int rewardedRequests, rewardedLoads;
+        size_t routines;
+    };
+    auto storm = [&](int returns) {
+        start({{"remote.fetch", "\"pending\""}});
+        for (int i = 0; i < returns; ++i) {
+            services::setNet(false);
+            runner->frames(1);
+            services::setNet(true);
+            runner->frames(1);
+        }
+        world("remote.fetch", "\"success\"");
         services::setNet(false);
         runner->frames(1);
         services::setNet(true);
+        seconds(4);
+        // The menu's cross-promotion picture is a real download; its routine waits in real time,
+        // so let it answer before counting.
+        drainDownloads();
         runner->frames(1);
+        return After{logCount("Loading the rewarded ad above."), count("adsLoaded", "admob", "rewarded"),
+                     engine().scheduler().routineCount()};
+    };
+    const After once = storm(1);
+    EXPECT_EQ(once.rewardedLoads, 1);
+    for (int returns : {2, 50, 400}) {
+        SCOPED_TRACE(returns);
+        const After after = storm(returns);
+        EXPECT_EQ(after.rewardedRequests, once.rewardedRequests);
+        EXPECT_EQ(after.rewardedLoads, once.rewardedLoads);
+        EXPECT_EQ(after.routines, once.routines);
     }
-    world("remote.fetch", "\"success\"");
-    services::setNet(false);
-    runner->frames(1);
-    services::setNet(true);
-    seconds(4);
-    // Four connected periods, four routines; each asks for a rewarded ad once AdMob is up.
-    EXPECT_EQ(logCount("Loading the rewarded ad above."), 4 + 1);
 }
 
 TEST_F(Ads, RewardsPayInTheMenuAgainWithoutANewPressAndDoubleCoinsThereIsRefused) {

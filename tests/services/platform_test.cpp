@@ -110,6 +110,10 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     };
+    auto writeBytes = [&](const char* name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
     ServiceWorld& w = ServiceWorld::get();
     std::string error;
     w.reset(false);
@@ -137,9 +141,12 @@ TEST(ServiceWorld, AWorldFileIsLaidOverTheDefaultsOrRefusedWhole) {
     deep += "}}}";
     for (const auto& [text, why] :
          {std::pair{longLine, "line 1 is longer than 65536 characters"}, std::pair{tooLarge, "more than 1048576 bytes"},
-          std::pair{deep, "nested deeper than 64 levels"}}) {
+          std::pair{deep, "nested deeper than 64 levels"},
+          // The parser would stop at the NUL and take what follows with it.
+          std::pair{std::string("{\"net\": false}\0{\"garbage", 24), "a NUL byte at byte 15"},
+          std::pair{std::string(R"({"net": false} {"x": 1})"), "not valid JSON"}}) {
         error.clear();
-        EXPECT_FALSE(w.load(write("big.json", text.c_str()), error));
+        EXPECT_FALSE(w.load(writeBytes("big.json", text), error));
         EXPECT_NE(error.find(why), std::string::npos) << error;
     }
     EXPECT_FALSE(w.load((dir / "missing.json").string(), error));

@@ -1,4 +1,6 @@
 // Remote values: offline starts, the fetch outcomes, connection loss, values of the wrong kind.
+#include <climits>
+
 #include "services_fixture.h"
 #include "platform/analytics_client.h"
 
@@ -123,6 +125,35 @@ TEST_F(RemoteConfig, ALaterCopyRemovesItselfWithoutASecondFetch) {
     seconds(2);
     EXPECT_EQ(FirebaseManager::Instance.get(), first);
     EXPECT_EQ(record()["fetches"], 1);
+}
+
+// A stored level can be any int: the three-part events name only the levels each mode has.
+TEST_F(RemoteConfig, LevelEventsNameOnlyTheModesLevels) {
+    start();
+    struct Case {
+        const char* mode;
+        int level;
+        const char* sent;  // nullptr: none
+    };
+    for (Case c : {Case{"Canon_Shooting", -4, nullptr}, Case{"Canon_Shooting", 0, nullptr},
+                   Case{"Canon_Shooting", 30, "Canon_Shooting_Level_Start_30"}, Case{"Canon_Shooting", 31, nullptr},
+                   Case{"Shooting_Range", 1, "Shooting_Range_Level_Start_1"}, Case{"Shooting_Range", 16, nullptr},
+                   Case{"Shooting_Tournament", INT_MIN, nullptr}, Case{"Shooting_Tournament", INT_MAX, nullptr},
+                   Case{"Some_Other", -1, "Some_Other_Level_Start_-1"}}) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.level));
+        AnalyticsClient::get().reset();
+        Log::clear();
+        fb().LogCustomEvent(c.mode, "Level_Start", c.level);
+        const auto& sent = AnalyticsClient::get().events();
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], c.sent);
+        } else {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_TRUE(
+                Log::contains(std::string(c.mode) + " level " + std::to_string(c.level) + " is not one of its levels"));
+        }
+    }
 }
 
 TEST(ServicesAnalytics, EventNamesFollowTheVendorRules) {

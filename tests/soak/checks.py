@@ -18,11 +18,11 @@ import os
 import re
 import sqlite3
 
-from prefs_db import GUN_KEYS, owned_cannons, owned_guns, read_store
+from prefs_db import GUN_KEYS, PLAY_MODES, owned_cannons, owned_guns, read_store
 
 SANITIZER = re.compile(r"ERROR: (Address|Leak|Memory|Thread)Sanitizer|runtime error:|WARNING: ThreadSanitizer")
 KNOWN_LONG = re.compile(r"OutDoor_Shooting_Level_Fail_By_TimeOver1[0-5]")
-UNLOCKS = {"LevelUnlock": 30, "LevelUnlock1": 15, "LevelUnlock2": 15}
+UNLOCKS = {unlock: levels for _, unlock, levels in PLAY_MODES}
 
 
 def process(rc, timed_out, output):

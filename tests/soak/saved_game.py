@@ -3,7 +3,7 @@ player part-way through (balances from none to near the int maximum, levels unlo
 cannons owned, one of each equipped, settings anywhere on their sliders)."""
 import random
 
-from prefs_db import CANNONS, GUN_KEYS
+from prefs_db import CANNONS, GUN_KEYS, PLAY_MODES
 
 INT_MAX = 2 ** 31 - 1
 
@@ -20,8 +20,7 @@ def random_saved_game(seed):
         return {}
     v = {"FirstGame": 1, "FirstGame1": 1, "FirstGame2": 1, "Score": balance(rng), "Gems": balance(rng),
          "Music": round(rng.random(), 3), "Sound": round(rng.random(), 3), "Senstivity": round(rng.random(), 3)}
-    for key, levels, played in (("LevelUnlock", 30, "Level"), ("LevelUnlock1", 15, "Level1"),
-                                ("LevelUnlock2", 15, "Level2")):
+    for played, key, levels in PLAY_MODES:
         v[key] = rng.randint(1, levels)
         v[played] = rng.randint(1, v[key])
     owned = [0] + [g for g in range(1, len(GUN_KEYS)) if rng.random() < 0.4]

@@ -1,6 +1,6 @@
 """A random service world for one soak session, from its seed: the shape is data/services.json's
 (every network and format it lists), the values are drawn so that each trouble turns up in a good
-share of sessions: no network or a flapping one, fetches throttled, failing, pending or slow, remote
+share of sessions: no network or a flapping one (storms of short returns among them), fetches throttled, failing, pending or slow, remote
 values of the wrong kind or out of range, networks that do not start, no fill, slow loads, shows
 that fail or are skipped, consent errors, forms missing or slow to go."""
 import json
@@ -52,8 +52,14 @@ def random_world(seed):
     if rng.random() < 0.12:
         world["net"] = False
     if rng.random() < 0.35:
-        period = round(rng.uniform(3, 40), 2)
-        world["flap"] = {"period": period, "offline": round(rng.uniform(0.3, period * 0.8), 2)}
+        if rng.random() < 0.4:
+            # A storm: the link comes back for a moment, again and again, before any fetch can end
+            # (up 0.3 s in every 5 s, or 0.1 s in every 0.2 s).
+            period, up = rng.choice([(5.0, 0.3), (0.2, 0.1), (round(rng.uniform(0.2, 6), 2), 0.1)])
+            world["flap"] = {"period": period, "offline": round(period - up, 2)}
+        else:
+            period = round(rng.uniform(3, 40), 2)
+            world["flap"] = {"period": period, "offline": round(rng.uniform(0.3, period * 0.8), 2)}
     world["remote"] = {
         "dependencies": "available" if rng.random() < 0.9 else rng.choice(["missing", "updating", "disabled"]),
         "fetch": rng.choices(["success", "pending", "throttled", "error"], [0.55, 0.15, 0.15, 0.15])[0],

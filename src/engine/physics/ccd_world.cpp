@@ -6,9 +6,9 @@ namespace {
 // The closest hit of the sweep on anything this body could collide with, ignoring itself, triggers
 // and hits it is moving away from.
 struct ClosestNotMe : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestNotMe(btCollisionObject* me, const btVector3& from, const btVector3& to, btOverlappingPairCache* cache,
-                 btDispatcher* dispatcher)
-        : ClosestConvexResultCallback(from, to), me(me), cache(cache), dispatcher(dispatcher) {}
+    ClosestNotMe(btCollisionObject* body, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
+                 btDispatcher* disp)
+        : ClosestConvexResultCallback(from, to), me(body), cache(pairs), dispatcher(disp) {}
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         if (result.m_hitCollisionObject == me || !result.m_hitCollisionObject->hasContactResponse()) return 1.f;

@@ -24,7 +24,7 @@ struct SweepHit {
 };
 
 struct BlockerSweep : btCollisionWorld::ConvexResultCallback {
-    explicit BlockerSweep(const btCollisionObject* self) : self(self) {}
+    explicit BlockerSweep(const btCollisionObject* mover) : self(mover) {}
     const btCollisionObject* self;
     btVector3 normal{0, 0, 0}, point{0, 0, 0};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -41,7 +41,7 @@ struct BlockerSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 struct Penetration : btCollisionWorld::ContactResultCallback {
-    explicit Penetration(const btCollisionObject* self) : self(self) {}
+    explicit Penetration(const btCollisionObject* mover) : self(mover) {}
     const btCollisionObject* self;
     float depth = 0.f;  // deepest so far, positive
     glm::vec3 push{0.f};

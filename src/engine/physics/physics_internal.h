@@ -186,6 +186,9 @@ struct PhysicsWorld::Impl {
     void step();
     void writeBack();
     void gatherAndDispatch();
+    struct PairEvent;
+    void gatherContacts();
+    void pairChanges(std::vector<PairEvent>& events);
     void dropPairsOf(int colliderSlot);
 
     bool structureDirty = false;

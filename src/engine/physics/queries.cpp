@@ -128,9 +128,9 @@ bool rayPrimitive(const btCollisionShape& s, const btVector3& o, const btVector3
 
 // The broadphase walks the tree along the ray; each candidate gets the exact test.
 struct ClosestSolidRay : btBroadphaseRayCallback {
-    ClosestSolidRay(const PhysicsWorld::Impl& w, const btVector3& from, const btVector3& dir, float range,
-                    uint32_t mask)
-        : w(w), from(from), dir(dir), mask(mask), bestT(range) {
+    ClosestSolidRay(const PhysicsWorld::Impl& world, const btVector3& origin, const btVector3& direction, float range,
+                    uint32_t layers)
+        : w(world), from(origin), dir(direction), mask(layers), bestT(range) {
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == 0.f ? BT_LARGE_FLOAT : 1.f / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.f;
@@ -172,9 +172,9 @@ struct ClosestSolidRay : btBroadphaseRayCallback {
 };
 
 struct SphereOverlap : btCollisionWorld::ContactResultCallback {
-    SphereOverlap(const PhysicsWorld::Impl& w, const btCollisionObject& probe, uint32_t mask,
-                  std::vector<Collider*>& out)
-        : w(w), probe(probe), mask(mask), out(out) {}
+    SphereOverlap(const PhysicsWorld::Impl& world, const btCollisionObject& sphere, uint32_t layers,
+                  std::vector<Collider*>& hits)
+        : w(world), probe(sphere), mask(layers), out(hits) {}
     const PhysicsWorld::Impl& w;
     const btCollisionObject& probe;
     uint32_t mask;

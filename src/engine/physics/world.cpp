@@ -97,23 +97,23 @@ int PhysicsWorld::Impl::allocSlot(Kind kind, Behaviour* b) {
         id = int(slots.size());
         slots.emplace_back();
     }
-    slots[id] = Slot{kind, Ref<Behaviour>(b)};
+    slots[static_cast<size_t>(id)] = Slot{kind, Ref<Behaviour>(b)};
     return id;
 }
 
 void PhysicsWorld::Impl::freeSlot(int id) {
-    slots[id] = Slot{};
+    slots[static_cast<size_t>(id)] = Slot{};
     freeSlots.push_back(id);
 }
 
 Collider* PhysicsWorld::Impl::colliderAt(int id) const {
-    if (id < 0 || id >= int(slots.size()) || slots[id].kind != Kind::Collider) return nullptr;
-    return static_cast<Collider*>(slots[id].owner.get());
+    if (id < 0 || id >= int(slots.size()) || slots[static_cast<size_t>(id)].kind != Kind::Collider) return nullptr;
+    return static_cast<Collider*>(slots[static_cast<size_t>(id)].owner.get());
 }
 
 Rigidbody* PhysicsWorld::Impl::bodyAt(int id) const {
-    if (id < 0 || id >= int(slots.size()) || slots[id].kind != Kind::Body) return nullptr;
-    return static_cast<Rigidbody*>(slots[id].owner.get());
+    if (id < 0 || id >= int(slots.size()) || slots[static_cast<size_t>(id)].kind != Kind::Body) return nullptr;
+    return static_cast<Rigidbody*>(slots[static_cast<size_t>(id)].owner.get());
 }
 
 Collider* PhysicsWorld::Impl::colliderOf(const btCollisionObject* obj, int childIndex) const {
@@ -509,7 +509,7 @@ void PhysicsWorld::Impl::checkDefs() {
 // Bullet follows whatever code did to the game objects since the last look.
 void PhysicsWorld::Impl::syncPoses() {
     syncFollowers();
-    const btVector3 gravity = toBt(owner->gravity);
+    const btVector3 worldGravity = toBt(owner->gravity);
     for (int id : bodySlots) {
         Rigidbody* rbp = bodyAt(id);
         if (!rbp) continue;
@@ -528,7 +528,7 @@ void PhysicsWorld::Impl::syncPoses() {
             bi.built.drag = d.drag;
             bi.built.angularDrag = d.angularDrag;
         }
-        btVector3 g = d.useGravity ? gravity : btVector3(0, 0, 0);
+        btVector3 g = d.useGravity ? worldGravity : btVector3(0, 0, 0);
         if (!d.kinematic && body.getGravity() != g) body.setGravity(g);
         if (!d.kinematic && (!finite(body.getLinearVelocity()) || !finite(body.getAngularVelocity()))) {
             resetToLastGood(rb, "velocity");
@@ -549,8 +549,8 @@ void PhysicsWorld::Impl::syncPoses() {
         bi.key.capture(rb.transform());
     }
     for (int id : characterSlots) {
-        if (id < 0 || id >= int(slots.size()) || slots[id].kind != Kind::Character) continue;
-        auto* cc = static_cast<CharacterController*>(slots[id].owner.get());
+        if (id < 0 || id >= int(slots.size()) || slots[static_cast<size_t>(id)].kind != Kind::Character) continue;
+        auto* cc = static_cast<CharacterController*>(slots[static_cast<size_t>(id)].owner.get());
         if (!cc) continue;
         auto& ci = *cc->impl;
         if (ci.key.matches(cc->transform()) && ci.builtRadius == cc->radius && ci.builtHeight == cc->height &&
@@ -638,7 +638,63 @@ void PhysicsWorld::Impl::dropPairsOf(int slot) {
     std::erase_if(overlapping, involves);
 }
 
+// A change of one pair in the last step, for its two colliders' behaviours.
+struct PhysicsWorld::Impl::PairEvent {
+    enum Type { Contact, Enter, Exit } type;
+    Ref<Collider> a, b;
+    glm::vec3 point{0.f};
+    glm::vec3 velA{0.f}, velB{0.f};
+};
+
+namespace {
+glm::vec3 velocityOf(Collider* c) {
+    Rigidbody* rb = c->impl->inCompound ? c->impl->body.get() : nullptr;
+    if (!rb) return glm::vec3(0.f);
+    return rb->def.kinematic ? toGlm(rb->impl->body->getLinearVelocity()) : rb->impl->preStepVelocity;
+}
+
+// One event to one side of its pair.
+void deliverTo(const PhysicsWorld::Impl::PairEvent& e, Collider& self, Collider& other, int side) {
+    using Event = PhysicsWorld::Impl::PairEvent;
+    Ref<Collider> otherRef(&other);
+    switch (e.type) {
+        case Event::Contact: {
+            Collision col{otherRef, Ref<GameObject>(other.gameObject()), e.point,
+                          side == 0 ? e.velB - e.velA : e.velA - e.velB};
+            deliver(self, "onCollisionEnter", [&](Behaviour& b) { b.onCollisionEnter(col); });
+            break;
+        }
+        case Event::Enter:
+            deliver(self, "onTriggerEnter", [&](Behaviour& b) {
+                if (Collider* o = otherRef.get()) b.onTriggerEnter(*o);
+            });
+            break;
+        case Event::Exit:
+            deliver(self, "onTriggerExit", [&](Behaviour& b) {
+                if (Collider* o = otherRef.get()) b.onTriggerExit(*o);
+            });
+            break;
+    }
+}
+}  // namespace
+
 void PhysicsWorld::Impl::gatherAndDispatch() {
+    gatherContacts();
+    std::vector<PairEvent> events;
+    pairChanges(events);
+    // Handlers may disable, destroy or load anything: every call rechecks both sides.
+    for (auto& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            Collider* self = side == 0 ? e.a.get() : e.b.get();
+            Collider* other = side == 0 ? e.b.get() : e.a.get();
+            if (!live(self) || !live(other)) break;
+            deliverTo(e, *self, *other, side);
+        }
+    }
+}
+
+// Every contact point of the last step into seenScratch, by pair, then in manifold order.
+void PhysicsWorld::Impl::gatherContacts() {
     std::vector<Seen>& seen = seenScratch;  // kept between steps: no allocation per step
     seen.clear();
     int manifolds = dispatcher.getNumManifolds();
@@ -658,22 +714,14 @@ void PhysicsWorld::Impl::gatherAndDispatch() {
                             pt.getDistance() <= kTouchDistance, toGlm(pt.getPositionWorldOnB())});
         }
     }
-    // By pair, then in manifold order (what a stable sort gives, without its buffer).
+    // What a stable sort gives, without its buffer.
     std::sort(seen.begin(), seen.end(),
               [](const Seen& x, const Seen& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+}
 
-    struct Event {
-        enum Type { Contact, Enter, Exit } type;
-        Ref<Collider> a, b;
-        glm::vec3 point{0.f};
-        glm::vec3 velA{0.f}, velB{0.f};
-    };
-    auto velocityOf = [](Collider* c) {
-        Rigidbody* rb = c->impl->inCompound ? c->impl->body.get() : nullptr;
-        if (!rb) return glm::vec3(0.f);
-        return rb->def.kinematic ? toGlm(rb->impl->body->getLinearVelocity()) : rb->impl->preStepVelocity;
-    };
-    std::vector<Event> events;
+// The pairs that began touching or overlapping, and the overlaps that ended; the sets move on.
+void PhysicsWorld::Impl::pairChanges(std::vector<PairEvent>& events) {
+    const std::vector<Seen>& seen = seenScratch;
     std::vector<uint64_t> nowTouching, nowOverlapping;
     for (size_t i = 0; i < seen.size();) {
         Seen s = seen[i];
@@ -690,44 +738,16 @@ void PhysicsWorld::Impl::gatherAndDispatch() {
         Collider* a = colliderAt(keyLow(s.key));
         Collider* b = colliderAt(keyHigh(s.key));
         if (s.trigger)
-            events.push_back({Event::Enter, a, b, s.point});
+            events.push_back({PairEvent::Enter, a, b, s.point});
         else
-            events.push_back({Event::Contact, a, b, s.point, velocityOf(a), velocityOf(b)});
+            events.push_back({PairEvent::Contact, a, b, s.point, velocityOf(a), velocityOf(b)});
     }
     std::vector<uint64_t> gone;
     std::set_difference(overlapping.begin(), overlapping.end(), nowOverlapping.begin(), nowOverlapping.end(),
                         std::back_inserter(gone));
-    for (uint64_t k : gone) events.push_back({Event::Exit, colliderAt(keyLow(k)), colliderAt(keyHigh(k))});
+    for (uint64_t k : gone) events.push_back({PairEvent::Exit, colliderAt(keyLow(k)), colliderAt(keyHigh(k))});
     touching.swap(nowTouching);
     overlapping.swap(nowOverlapping);
-
-    // Handlers may disable, destroy or load anything: every call rechecks both sides.
-    for (auto& e : events) {
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? e.a.get() : e.b.get();
-            Collider* other = side == 0 ? e.b.get() : e.a.get();
-            if (!live(self) || !live(other)) break;
-            Ref<Collider> otherRef(other);
-            switch (e.type) {
-                case Event::Contact: {
-                    Collision col{otherRef, Ref<GameObject>(other->gameObject()), e.point,
-                                  side == 0 ? e.velB - e.velA : e.velA - e.velB};
-                    deliver(*self, "onCollisionEnter", [&](Behaviour& b) { b.onCollisionEnter(col); });
-                    break;
-                }
-                case Event::Enter:
-                    deliver(*self, "onTriggerEnter", [&](Behaviour& b) {
-                        if (Collider* o = otherRef.get()) b.onTriggerEnter(*o);
-                    });
-                    break;
-                case Event::Exit:
-                    deliver(*self, "onTriggerExit", [&](Behaviour& b) {
-                        if (Collider* o = otherRef.get()) b.onTriggerExit(*o);
-                    });
-                    break;
-            }
-        }
-    }
 }
 
 }  // namespace rs

@@ -1,4 +1,4 @@
-#include "player/is_trigger.h"
+#include "scenery/is_trigger.h"
 
 #include "engine/game_object.h"
 

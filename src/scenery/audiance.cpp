@@ -1,8 +1,9 @@
-#include "player/audiance.h"
+#include "scenery/audiance.h"
 
 #include "engine/animator.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "player/messages.h"
 
 namespace rs {
 
@@ -30,11 +31,11 @@ void AudianceCheer::onDestroy() {
 }
 
 bool AudianceCheer::onMessage(const std::string& name, const MessageArg&) {
-    if (name == "CallAudiance") {
+    if (name == msg::CallAudiance) {
         CallAudiance();
         return true;
     }
-    if (name == "StopAudiance") {
+    if (name == msg::StopAudiance) {
         StopAudiance();
         return true;
     }

@@ -1,9 +1,9 @@
-#include "scenes/scene_kit.h"
+#include "scenes/scene_parts.h"
 
 #include "engine/animator.h"
 #include "player/target_hit.h"
 
-namespace rs::kit {
+namespace rs::parts {
 
 namespace {
 ColliderShape colliderFor(MeshShape s) {
@@ -94,72 +94,45 @@ GameObject* uiRoot(Scene& scene, const std::string& name) {
     return g;
 }
 
-GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, Color color,
-                  bool active) {
-    GameObject* g = rectObject(scene, parent, name, pos, size);
-    auto* img = g->addComponent<Image>();
-    img->color = color;
-    g->setActive(active);
-    return g;
-}
-
-Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value,
-           int fontSize, glm::vec2 size) {
-    GameObject* g = rectObject(scene, parent, name, pos, size);
-    auto* t = g->addComponent<Text>();
-    t->text = value;
-    t->fontSize = fontSize;
-    return t;
-}
-
-Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-             const std::string& sprite, Color color, bool filled) {
-    GameObject* g = rectObject(scene, parent, name, pos, size);
-    auto* img = g->addComponent<Image>();
-    img->sprite = sprite;
-    img->color = color;
-    img->filled = filled;
-    return img;
-}
-
-Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float min,
-               float max) {
-    GameObject* g = rectObject(scene, parent, name, pos, size);
-    auto* sl = g->addComponent<Slider>();
-    sl->minValue = min;
-    sl->maxValue = max;
-    sl->interactable = false;
-    return sl;
-}
-
-Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
-               std::function<void()> onClick, glm::vec2 size) {
-    GameObject* g = rectObject(scene, parent, name, pos, size);
-    auto* img = g->addComponent<Image>();
-    img->color = {0.2f, 0.5f, 0.85f, 1};
-    auto* b = g->addComponent<Button>();
-    if (onClick) b->addListener(std::move(onClick));
-    if (!label.empty()) text(scene, g, "Label", {0, 0}, label, 34, size);
-    return b;
-}
-
 GameObject* panel(Scene& scene, GameObject* parent, const PanelDef& d) {
-    GameObject* g = panel(scene, parent, d.name, d.pos, d.size, d.color, d.active);
-    g->getComponent<Image>()->sprite = d.sprite;
+    GameObject* g = rectObject(scene, parent, d.name, d.pos, d.size);
+    auto* img = g->addComponent<Image>();
+    img->color = d.color;
+    img->sprite = d.sprite;
+    img->raycastTarget = d.raycastTarget;
+    g->setActive(d.active);
     return g;
 }
 
 Text* text(Scene& scene, GameObject* parent, const TextDef& d) {
-    Text* t = text(scene, parent, d.name, d.pos, d.text, d.fontSize, d.size);
+    GameObject* g = rectObject(scene, parent, d.name, d.pos, d.size);
+    auto* t = g->addComponent<Text>();
+    t->text = d.text;
+    t->fontSize = d.fontSize;
     t->color = d.color;
     return t;
 }
 
 Image* image(Scene& scene, GameObject* parent, const ImageDef& d) {
-    Image* img = image(scene, parent, d.name, d.pos, d.size, d.sprite, d.color, d.filled);
+    GameObject* g = rectObject(scene, parent, d.name, d.pos, d.size);
+    auto* img = g->addComponent<Image>();
+    img->sprite = d.sprite;
+    img->color = d.color;
+    img->filled = d.filled;
     img->fillAmount = d.fillAmount;
     img->gameObject()->setActive(d.active);
     return img;
+}
+
+Text* figure(Scene& scene, GameObject* parent, const FigureDef& d) {
+    text(scene, parent,
+         {.name = d.name + "Label",
+          .pos = d.pos + glm::vec2(0.f, 55.f),
+          .text = d.label,
+          .fontSize = type::Caption,
+          .size = {300.f, 40.f},
+          .color = {0.75f, 0.8f, 0.9f, 1.f}});
+    return text(scene, parent, {.name = d.name, .pos = d.pos, .text = "0", .fontSize = type::Heading});
 }
 
 Button* button(Scene& scene, GameObject* parent, const ButtonDef& d, std::function<void()> onClick) {
@@ -170,12 +143,16 @@ Button* button(Scene& scene, GameObject* parent, const ButtonDef& d, std::functi
     auto* b = g->addComponent<Button>();
     b->interactable = d.interactable;
     if (onClick) b->addListener(std::move(onClick));
-    if (!d.label.empty()) text(scene, g, "Label", d.labelPos, d.label, d.fontSize, d.size);
+    if (!d.label.empty())
+        text(scene, g, {.name = "Label", .pos = d.labelPos, .text = d.label, .fontSize = d.fontSize, .size = d.size});
     return b;
 }
 
 Slider* slider(Scene& scene, GameObject* parent, const SliderDef& d) {
-    Slider* sl = slider(scene, parent, d.name, d.pos, d.size, d.min, d.max);
+    GameObject* g = rectObject(scene, parent, d.name, d.pos, d.size);
+    auto* sl = g->addComponent<Slider>();
+    sl->minValue = d.min;
+    sl->maxValue = d.max;
     sl->value = d.value;
     sl->interactable = d.interactable;
     return sl;
@@ -198,4 +175,4 @@ ScrollList scrollList(Scene& scene, GameObject* parent, const ScrollListDef& d) 
     return out;
 }
 
-}  // namespace rs::kit
+}  // namespace rs::parts

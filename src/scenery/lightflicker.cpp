@@ -1,4 +1,4 @@
-#include "player/lightflicker.h"
+#include "scenery/lightflicker.h"
 
 #include <algorithm>
 #include <glm/gtc/noise.hpp>

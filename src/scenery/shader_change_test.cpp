@@ -1,4 +1,4 @@
-#include "player/shader_change_test.h"
+#include "scenery/shader_change_test.h"
 
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"

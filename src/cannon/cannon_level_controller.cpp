@@ -1,18 +1,16 @@
-#include "cannon/touch_screen_test.h"
+#include "cannon/cannon_level_controller.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
-#include "ads/level_comp_enable.h"
 #include "cannon/knock_counter.h"
-#include "core/clock_text.h"
-#include "core/keys.h"
+#include "core/play_mode.h"
 #include "core/balance.h"
+#include "core/clock_text.h"
 #include "core/enums.h"
 #include "core/first_run.h"
+#include "core/keys.h"
 #include "core/scene_names.h"
 #include "engine/animator.h"
 #include "engine/engine.h"
@@ -24,6 +22,10 @@
 #include "engine/random.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "level/back_key.h"
+#include "level/banner_steps.h"
+#include "level/double_reward.h"
+#include "level/level_comp_enable.h"
 
 namespace rs {
 
@@ -32,8 +34,9 @@ int TouchScreenTest::index = 0;
 bool TouchScreenTest::isShowADs = false;
 
 namespace {
-constexpr int kLevels = 30;
-constexpr const char* kModeName = "Canon_Shooting";
+constexpr const PlayMode& kCannon = playMode(GameModes::Cannon);
+constexpr int kLevels = kCannon.levels;
+constexpr const char* kModeName = kCannon.eventMode;
 
 bool playable(int level) { return level >= 1 && level <= kLevels; }
 
@@ -171,18 +174,11 @@ void TouchScreenTest::resumeButton() {
     Resume();
 }
 
-// Escape is the device back key; a level gives it no use of its own, so on the desktop it does
-// what the pause button does, and on the pause panel what Resume does. Over a result or the
-// loading screen it does nothing.
+// The back key (level/back_key.h): over a result, an offer or the loading screen it does nothing.
 void TouchScreenTest::backKey() {
-    auto shows = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
-    if (shows(levelCompleteScreen) || shows(levelFailScreen) || shows(loadingPanel) || shows(DoubleRewardPanels) ||
-        shows(removeAdsPanel) || shows(successPanel))
-        return;
-    if (shows(pausePanel))
-        resumeButton();
-    else
-        pauseButton();
+    levelBackKey(
+        {levelCompleteScreen, levelFailScreen, loadingPanel, DoubleRewardPanels, removeAdsPanel, successPanel},
+        pausePanel, [this] { pauseButton(); }, [this] { resumeButton(); });
 }
 
 void TouchScreenTest::update() {
@@ -233,7 +229,7 @@ void TouchScreenTest::touch() {
     if (numberOfBalls) numberOfBalls->text = std::to_string(ballsPerLevel);
 }
 
-GameObject* TouchScreenTest::spawnBall(const GameObject* muzzle, const glm::vec3& impulse) {
+GameObject* TouchScreenTest::spawnBall(const GameObject* muzzle, const glm::vec3& toAim, float perMetre) {
     int i = index;
     if (i < 0 || i >= static_cast<int>(fireBall.size())) {
         Log::warnOnce("cannon.index", "TouchScreenTest.index " + std::to_string(i) + " names no ball; ball 0 is fired");
@@ -245,8 +241,22 @@ GameObject* TouchScreenTest::spawnBall(const GameObject* muzzle, const glm::vec3
     if (!b) return nullptr;
     if (auto it = ballLook_.find(i); it != ballLook_.end())
         if (auto* r = b->getComponentInChildren<MeshRenderer>(true)) r->color = it->second;
-    if (auto* rb = b->getComponent<Rigidbody>()) rb->addForce(impulse, ForceMode::Impulse);
+    if (auto* rb = b->getComponent<Rigidbody>()) {
+        glm::vec3 lift(0.f);
+        if (rb->def.useGravity && !rb->def.kinematic)
+            lift = gravityLift(rb->def.mass, perMetre, Engine::current().physics().gravity);
+        rb->addForce(toAim * perMetre + lift, ForceMode::Impulse);
+    }
     return b;
+}
+
+// The impulse per metre makes every ball take mass / perMetre seconds to reach the aimed point;
+// gravity would pull it ½ g t² below that point by then, so it leaves with the upward speed that
+// cancels the drop there.
+glm::vec3 TouchScreenTest::gravityLift(float mass, float perMetre, const glm::vec3& gravity) {
+    if (perMetre <= 0.f || mass <= 0.f) return glm::vec3(0.f);
+    float flight = mass / perMetre;
+    return -gravity * (0.5f * flight * mass);
 }
 
 void TouchScreenTest::FireTheBall() {
@@ -255,11 +265,11 @@ void TouchScreenTest::FireTheBall() {
     glm::vec3 aim(p.x, p.y, 0.f);
     if (targetNew) targetNew->transform.setPosition(aim);
     if (isExtraBall && insStartPos2)
-        spawnBall(insStartPos2.get(),
-                  (aim - insStartPos2->transform.position()) * static_cast<float>(force) * kExtraBallScale);
+        spawnBall(insStartPos2.get(), aim - insStartPos2->transform.position(),
+                  static_cast<float>(force) * kExtraBallScale);
     if (insStartPos) {
         dir = aim - insStartPos->transform.position();
-        ball = spawnBall(insStartPos.get(), dir * static_cast<float>(force));
+        ball = spawnBall(insStartPos.get(), dir, static_cast<float>(force));
     }
     if (canon)
         if (auto* anim = canon->getComponentInChildren<Animator>(true)) anim->setTrigger("FireInTheHole");
@@ -301,8 +311,7 @@ void TouchScreenTest::NextLevelLoad() {
         // neither block firing nor fail the second.
         isPlaying = false;
         isFailed = false;
-        cancelInvoke("TimeOverFailLevel");
-        cancelInvoke("CheckLevelFailed");
+        dropPendingFailChecks();
         if (n - 1 < static_cast<int>(Levels.size())) setActive(Levels[static_cast<size_t>(n - 1)], false);
         showOnly(Bosses, n - 1, "second stand");
         size_t i = static_cast<size_t>(n - 1);
@@ -331,7 +340,16 @@ void TouchScreenTest::NextLevelLoad() {
     if (numberOfBalls) numberOfBalls->text = std::to_string(ballsPerLevel);
 }
 
+// The stage the pending checks were for is over. Left running, they would judge whatever the
+// stage and "Level" have become (after Next, the next level's first stand with nothing down) and
+// open a fail panel, and send its fail event, behind the loading screen.
+void TouchScreenTest::dropPendingFailChecks() {
+    cancelInvoke("TimeOverFailLevel");
+    cancelInvoke("CheckLevelFailed");
+}
+
 void TouchScreenTest::NextLevelMainMenu() {
+    dropPendingFailChecks();
     levelCounter = 0;
     int n = level();
     if (n == Prefs::getInt(keys::LevelUnlock)) {
@@ -345,6 +363,7 @@ void TouchScreenTest::NextLevelMainMenu() {
 }
 
 void TouchScreenTest::Restart() {
+    dropPendingFailChecks();
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(kModeName, "Level_Start", level());
     bool complete = levelCompleteScreen && levelCompleteScreen->activeSelf();
@@ -360,6 +379,7 @@ void TouchScreenTest::Restart() {
 }
 
 void TouchScreenTest::Home() {
+    dropPendingFailChecks();
     setActive(loadingPanel, true);
     adaptiveBarStep(bannerAdBar.get(), true);
     bool complete = levelCompleteScreen && levelCompleteScreen->activeSelf();
@@ -372,6 +392,7 @@ void TouchScreenTest::Home() {
 }
 
 void TouchScreenTest::skiplevel() {
+    dropPendingFailChecks();
     Prefs::setInt(keys::Level, addSaturated(level(), 1));
     if (Time::timeScale() == 0.f) Time::setTimeScale(1.f);
     if (FirebaseManager::Instance) FirebaseManager::Instance->LogCustomEvent(kModeName, "Level_Start", level());
@@ -487,30 +508,10 @@ void TouchScreenTest::OkButton() {
 void TouchScreenTest::Give2xGems() {
     isDoubleCoins = true;
     KnockCounter* kc = KnockCounter::instance.get();
-    int g = 0;
-    if (kc && kc->levelCompRewardtext) {
-        const std::string& s = kc->levelCompRewardtext->text;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), g);
-        if (ec != std::errc() || end != s.data() + s.size() || g < 0) g = 0;  // not a whole number of gems
-    }
-    startRoutine(AddTotalCoinsText(g, addToBalance(g, g)));
+    payDoubledReward(*this, kc ? kc->levelCompRewardtext : nullptr, keys::Gems);
     setActive(get2xGemsButton, false);
     if (kc && !kc->LevelCompButtons.empty()) setActive(kc->LevelCompButtons[0], true);
     OkButton();
-}
-
-Routine TouchScreenTest::AddTotalCoinsText(int currentCoins, int afterCoins) {
-    float t = 0.f;
-    while (t < 1.f) {
-        if (KnockCounter* kc = KnockCounter::instance.get(); kc && kc->levelCompRewardtext)
-            kc->levelCompRewardtext->text =
-                std::to_string(static_cast<long>(currentCoins + (afterCoins - currentCoins) * static_cast<double>(t)));
-        t += Time::deltaTime() * 1.2f;
-        co_await nextFrame();
-    }
-    if (KnockCounter* kc = KnockCounter::instance.get(); kc && kc->levelCompRewardtext)
-        kc->levelCompRewardtext->text = std::to_string(afterCoins);
-    Prefs::setInt(keys::Gems, addToBalance(Prefs::getInt(keys::Gems), isDoubleCoins ? afterCoins / 2 : afterCoins));
 }
 
 void TouchScreenTest::DoubleRewardCashClose() {

@@ -128,6 +128,9 @@ public:
 
     // The yaw of the cannon for a touch at x (columns of width w), or false in the outer columns.
     static bool yawForTouch(float x, int w, float& yaw);
+    // The upward impulse that brings a ball of that mass, fired with an impulse of perMetre per
+    // metre to the aimed point, through that point under gravity.
+    static glm::vec3 gravityLift(float mass, float perMetre, const glm::vec3& gravity);
     // First-stage seconds of a level.
     static float firstStageTime(int level);
 
@@ -144,15 +147,17 @@ private:
     void CheckLevelFailed();
     void TimeOverFailLevel();
     void LevelFailAdsAvailabilityCheck();
+    // Cancels the time-up and out-of-balls checks still to come (a stage won and left, or the level left).
+    void dropPendingFailChecks();
     void FxCamera();
     Routine LoadingScreen(std::string level);
-    Routine AddTotalCoinsText(int currentCoins, int afterCoins);
 
     int level() const;
     void touch();
     void showFailPanel();
     void showOnly(std::vector<Ref<GameObject>>& objects, int entry, const char* what);
-    GameObject* spawnBall(const GameObject* muzzle, const glm::vec3& impulse);
+    // A ball at the muzzle with the impulse toAim × perMetre, lifted against gravity.
+    GameObject* spawnBall(const GameObject* muzzle, const glm::vec3& toAim, float perMetre);
 
     Ray ray_;                        // the touch being fired
     std::map<int, Color> ballLook_;  // FireBallTexture's material per ball template

@@ -10,7 +10,7 @@
 #include "engine/scene.h"
 #include "engine/ui.h"
 
-namespace rs::kit {
+namespace rs::parts {
 
 struct SolidDef {
     std::string name;
@@ -45,27 +45,18 @@ inline constexpr int Small = 20;    // an ad's fine print
 }  // namespace type
 
 GameObject* uiRoot(Scene& scene, const std::string& name);
-GameObject* panel(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-                  Color color = {0.05f, 0.05f, 0.1f, 0.85f}, bool active = false);
-Text* text(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& value,
-           int fontSize = type::Label, glm::vec2 size = {300, 60});
-Image* image(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-             const std::string& sprite = "", Color color = {}, bool filled = false);
-Slider* slider(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size, float min,
-               float max);
-Button* button(Scene& scene, GameObject* parent, const std::string& name, glm::vec2 pos, const std::string& label,
-               std::function<void()> onClick, glm::vec2 size = {260, 90});
 
-// The same UI parts from definitions, so a builder reads like the screen:
-//   kit::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"}, onResume);
+// The UI parts from definitions, so a builder reads like the screen:
+//   parts::button(scene, pause, {.name = "Resume", .pos = {0, 80}, .label = "Resume"}, onResume);
 // Every field has a default initialiser, so g++ does not warn about the ones a definition leaves out.
 struct PanelDef {
     std::string name{};
     glm::vec2 pos{0.f};
     glm::vec2 size{100.f, 100.f};
-    Color color{0.05f, 0.05f, 0.1f, 0.85f};
+    Color color{0.05f, 0.05f, 0.1f, 1.f};  // opaque: what lies behind a panel does not show through
     bool active = false;
     std::string sprite{};
+    bool raycastTarget = false;  // covers what lies under it: presses stop here
 };
 GameObject* panel(Scene& scene, GameObject* parent, const PanelDef& def);
 
@@ -90,6 +81,14 @@ struct ImageDef {
     bool active = true;
 };
 Image* image(Scene& scene, GameObject* parent, const ImageDef& def);
+
+// A result figure with its caption over it: "Score" over 30.
+struct FigureDef {
+    std::string name{};  // the value's text; the caption is name + "Label"
+    std::string label{};
+    glm::vec2 pos{0.f};  // the value's centre
+};
+Text* figure(Scene& scene, GameObject* parent, const FigureDef& def);
 
 struct ButtonDef {
     std::string name{};
@@ -131,4 +130,4 @@ struct ScrollList {
 };
 ScrollList scrollList(Scene& scene, GameObject* parent, const ScrollListDef& def);
 
-}  // namespace rs::kit
+}  // namespace rs::parts

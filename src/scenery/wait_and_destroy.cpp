@@ -1,4 +1,4 @@
-#include "player/wait_and_destroy.h"
+#include "scenery/wait_and_destroy.h"
 
 #include "engine/game_object.h"
 #include "engine/scene.h"

@@ -1,12 +1,12 @@
 // The two result-panel behaviours share how they name the mode being played.
 #include "ads/ads_manager.h"
-#include "ads/banner_steps.h"
 #include "ads/firebase_manager.h"
-#include "core/keys.h"
+#include "core/play_mode.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "ads/level_comp_enable.h"
-#include "ads/level_fail_enable.h"
+#include "level/banner_steps.h"
+#include "level/level_comp_enable.h"
+#include "level/level_fail_enable.h"
 
 namespace rs {
 
@@ -15,13 +15,9 @@ struct ModeReport {
     const char* name;
     const char* levelKey;
 };
-// "OpenSceneNumber": 1 range, 2 tournament, anything else cannon mode.
 ModeReport modeReport() {
-    switch (Prefs::getInt(keys::OpenSceneNumber)) {
-        case 1: return {"Shooting_Range", keys::Level1};
-        case 2: return {"Shooting_Tournament", keys::Level2};
-        default: return {"Canon_Shooting", keys::Level};
-    }
+    const PlayMode& mode = currentMode();
+    return {mode.eventMode, mode.levelKey};
 }
 }  // namespace
 
@@ -29,9 +25,8 @@ void LevelCompEnable::onEnable() {
     if (soundAudioSource) soundAudioSource->playOneShot(audiance);
     if (dragToHand) dragToHand->setActive(false);
     adaptiveBarStep(bannerAdBar.get(), /*adFreeAware=*/true);
-    int mode = Prefs::getInt(keys::OpenSceneNumber);
     ModeReport r = modeReport();
-    if (mode != 1 && mode != 2) {
+    if (!currentMode().shooting) {
         // Cannon mode: the panel also ends a first stand; only the completed level is reported.
         if (!cannonLevelComplete || !cannonLevelComplete()) return;
         if (cannonDoubleRewardButton)

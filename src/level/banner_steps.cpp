@@ -1,4 +1,4 @@
-#include "ads/banner_steps.h"
+#include "level/banner_steps.h"
 
 #include "ads/ads_manager.h"
 #include "ads/firebase_manager.h"

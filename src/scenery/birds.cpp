@@ -1,4 +1,4 @@
-#include "player/birds.h"
+#include "scenery/birds.h"
 
 #include "engine/game_object.h"
 #include "engine/log.h"
