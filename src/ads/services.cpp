@@ -38,6 +38,13 @@ void setNet(bool online) {
     Application::setOnline(online);
 }
 
+std::string worldValues() {
+    return ServiceWorld::get().values().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+bool loadWorldText(const std::string& text, std::string& error) {
+    return ServiceWorld::get().loadText(text, "of the replay", error);
+}
+
 nlohmann::json worldRecord() {
     nlohmann::json r = ServiceWorld::get().record();
     r["linksOpened"] = Application::openedLinks();

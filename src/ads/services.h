@@ -19,6 +19,9 @@ void resetWorld(bool online);
 bool loadWorld(const std::string& file, std::string& error);
 bool setWorld(const std::string& path, const std::string& value, std::string& error);
 void setNet(bool online);
+// Every value of the world in force now, as JSON text, and a world from such a text (a replay's).
+std::string worldValues();
+bool loadWorldText(const std::string& text, std::string& error);
 // The state document's `world`.
 nlohmann::json worldRecord();
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "headless/balance.h"
+#include "headless/replay.h"
 #include "headless/runner.h"
 #ifdef RINGSHOT_CLIENT
 #include "app/desktop.h"
@@ -109,6 +110,11 @@ int main(int argc, char** argv) {
     app.add_option("--runs", balanceRuns, "with --balance: runs per stand")->check(CLI::Range(1, 100000));
     app.add_option("--noise", balanceNoise, "with --balance: the bot's aiming noise in pixels")
         ->check(CLI::Range(0.f, 500.f));
+    CLI::Option* replayOpt =
+        app.add_option("--replay", opt.replay,
+                       "play this replay of a level (the window, or --headless with --dump: the state at its end)")
+            ->check(kNonEmpty);
+    replayOpt->excludes(app.get_option("--script"))->excludes(walkFlag)->excludes(app.get_option("--balance"));
     walkFlag->needs(app.get_option("--headless"))
         ->excludes(app.get_option("--script"))
         ->excludes(app.get_option("--balance"));
@@ -136,6 +142,8 @@ int main(int argc, char** argv) {
     }
     rs::CannonLevels::set(*cannon);
     opt.prefs = prefs.empty() ? rs::PrefsStore::defaultPath() : prefs;
+    // Each level played is recorded beside the store (a playback itself runs on a store in memory).
+    if (!report) opt.replayFolder = rs::replayFolderFor(opt.prefs);
     if (report) {
         std::string db = rs::services::analyticsPathFor(opt.prefs);
         if (csv.empty()) csv = db.empty() ? "funnel.csv" : (db.substr(0, db.find_last_of('/') + 1) + "funnel.csv");
@@ -154,7 +162,8 @@ int main(int argc, char** argv) {
             // still plays that range level.
             rs::RunnerOptions windowed = opt;
             // Played by hand, the window shows the test ads of the default world.
-            if (windowed.services.empty() && windowed.script.empty() && screenshot.empty() && frames == 0)
+            if (windowed.services.empty() && windowed.script.empty() && windowed.replay.empty() && screenshot.empty() &&
+                frames == 0)
                 windowed.services = rs::dataDir() + "/services.json";
             if (windowed.start.empty() && windowed.level > 0) windowed.start = rs::scenes::IndoorShooting;
             rs::ClientOptions co{screenshot, frames, width, height, fullscreen};

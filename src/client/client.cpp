@@ -44,6 +44,11 @@ client::Key keyFor(SDL_Keycode k) {
         case SDLK_c: return client::Key::C;
         case SDLK_LSHIFT: return client::Key::LeftShift;
         case SDLK_ESCAPE: return client::Key::Escape;
+        case SDLK_p: return client::Key::P;
+        case SDLK_RIGHT:
+        case SDLK_PERIOD: return client::Key::Faster;
+        case SDLK_LEFT:
+        case SDLK_COMMA: return client::Key::Slower;
         default: return client::Key::Other;
     }
 }
@@ -394,7 +399,7 @@ float autoRenderScale(const std::string& glRenderer) {
     return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f;
 }
 
-void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<void()>& afterFrame) {
+void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<bool()>& afterFrame) {
     engine.inputHook = [&client] { client.pollInput(); };
     engine.renderHook = [&client, &engine] { client.render(engine); };
     using Clock = std::chrono::steady_clock;
@@ -403,7 +408,7 @@ void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::f
     constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
     while (!Application::quitRequested()) {
         engine.frame(dt);
-        if (afterFrame) afterFrame();
+        if (afterFrame && !afterFrame()) break;
         if (maxSeconds > 0 && Time::unscaledTime() > maxSeconds) break;
         auto now = Clock::now();
         if (now - last < kMinFrame) {

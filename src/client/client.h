@@ -61,6 +61,7 @@ private:
 // The window's own loop: Engine::frame with the measured frame time (at most 0.1 s) until the game
 // quits or, with maxSeconds > 0, that much unscaled time has passed; afterFrame (if set) runs after
 // each frame, also one a full-screen ad holds still. The caller shuts the engine down.
-void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<void()>& afterFrame = {});
+// `afterFrame` answering false ends the loop (as a quit would, without quitting).
+void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<bool()>& afterFrame = {});
 
 }  // namespace rs

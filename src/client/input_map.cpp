@@ -59,6 +59,10 @@ void InputMapper::key(Key k, bool down, bool repeat) {
         if (down) Input::pressKey("Escape");  // the device's back key
         return;
     }
+    if (k == Key::P || k == Key::Faster || k == Key::Slower) {
+        if (down) Input::pressKey(k == Key::P ? "P" : k == Key::Faster ? "Faster" : "Slower");
+        return;
+    }
     if (k == Key::Other) return;
     bool was = held_.count(k) > 0;
     if (down == was) return;

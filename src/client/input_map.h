@@ -8,7 +8,9 @@
 
 namespace rs::client {
 
-enum class Key { W, A, S, D, Space, C, LeftShift, Escape, Other };
+// P, the arrow keys right and left (and . and ,) press the keys "P", "Faster" and "Slower": a
+// replay's pause and speed.
+enum class Key { W, A, S, D, Space, C, LeftShift, Escape, P, Faster, Slower, Other };
 enum class MouseButton { Left, Right, Other };
 
 class InputMapper {

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rs {
@@ -26,12 +27,16 @@ public:
     static void setLinkHandler(LinkHandler h) { handler() = std::move(h); }
     static const std::vector<std::string>& openedLinks() { return s().opened; }
     static void quit() { s().quitRequested = true; }
+    // The player asked to watch the level just played (a result panel's "Watch replay"): the front
+    // end plays it back and takes the ask.
+    static void askReplay() { s().replayAsked = true; }
+    static bool takeReplayAsk() { return std::exchange(s().replayAsked, false); }
     static bool quitRequested() { return s().quitRequested; }
     static void reset() { s() = State{}; }
 
 private:
     struct State {
-        bool online = false, background = false, quitRequested = false;
+        bool online = false, background = false, quitRequested = false, replayAsked = false;
         std::vector<std::string> opened;
     };
     static State& s() {

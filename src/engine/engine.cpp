@@ -53,8 +53,10 @@ void Engine::forEachScene(void (Scene::*step)()) {
 
 void Engine::frame(float realSeconds) {
     // 0. The services' clock; a full-screen ad holds the game still, drawn over the last frame.
+    frameStart_ = Time::state();
     if (serviceHook && !serviceHook(realSeconds)) {
         if (renderHook) renderHook();
+        if (frameEndHook) frameEndHook(realSeconds, true);
         return;
     }
     Time::advance(realSeconds);
@@ -92,6 +94,7 @@ void Engine::frame(float realSeconds) {
 
     // 11. Render (client only).
     if (renderHook) renderHook();
+    if (frameEndHook) frameEndHook(realSeconds, false);
 }
 
 void Engine::shutdown() {

@@ -12,6 +12,7 @@
 #include "engine/prefs_store.h"
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
+#include "engine/time.h"
 #include "engine/ui_pointer.h"
 
 namespace rs {
@@ -52,6 +53,10 @@ public:
     // The services' step before each frame (their clock runs on real time); false while a
     // full-screen ad covers the game, and then the game's frame stands still.
     std::function<bool(float realSeconds)> serviceHook;
+    // The end of every frame, a still one too (a full-screen ad over the game: `still` true).
+    std::function<void(float realSeconds, bool still)> frameEndHook;
+    // The clocks as this frame began, before its time was added.
+    const Time::State& frameStartClocks() const { return frameStart_; }
 
     // Commits the store; called on quit and by the destructor.
     void shutdown();
@@ -66,6 +71,7 @@ private:
     UiPointer uiPointer_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     bool shutDown_ = false;
+    Time::State frameStart_;
 };
 
 // The preference store of the running game, as the game code reads and writes it.

@@ -20,10 +20,49 @@ bool Input::pointerHeld() { return s().pointerHeld; }
 bool Input::pointerDown() { return s().pointerDown; }
 bool Input::pointerUp() { return s().pointerUp; }
 float Input::scrollDelta() { return s().scroll; }
-void Input::addScroll(float notches) { s().scroll += notches; }
+namespace {
+std::function<bool(const InputCall&)>& tap() {
+    static std::function<bool(const InputCall&)> t;
+    return t;
+}
+}  // namespace
 
-void Input::setAxis(const std::string& name, float value) { s().axes[name] = value; }
+void Input::setTap(std::function<bool(const InputCall&)> t) { tap() = std::move(t); }
+
+void Input::feed(const InputCall& c) {
+    if (tap() && !tap()(c)) return;
+    auto& st = s();
+    switch (c.kind) {
+        case InputCall::Kind::Axis: st.axes[c.name] = c.x; break;
+        case InputCall::Kind::Button: applyButton(c.name, c.held); break;
+        case InputCall::Kind::Key: st.keys.insert(c.name); break;
+        case InputCall::Kind::Pointer: applyPointer({c.x, c.y}, c.held); break;
+        case InputCall::Kind::Scroll: st.scroll += c.x; break;
+    }
+}
+
+std::vector<InputCall> Input::heldState() {
+    auto& st = s();
+    std::vector<InputCall> out;
+    for (const auto& [name, v] : st.axes) out.push_back({.kind = InputCall::Kind::Axis, .name = name, .x = v});
+    for (const auto& name : st.held) out.push_back({.kind = InputCall::Kind::Button, .name = name, .held = true});
+    out.push_back({.kind = InputCall::Kind::Pointer, .x = st.pointer.x, .y = st.pointer.y, .held = st.pointerHeld});
+    return out;
+}
+
+void Input::addScroll(float notches) { feed({.kind = InputCall::Kind::Scroll, .x = notches}); }
+void Input::setAxis(const std::string& name, float value) {
+    feed({.kind = InputCall::Kind::Axis, .name = name, .x = value});
+}
 void Input::setButton(const std::string& name, bool held) {
+    feed({.kind = InputCall::Kind::Button, .name = name, .held = held});
+}
+void Input::pressKey(const std::string& key) { feed({.kind = InputCall::Kind::Key, .name = key}); }
+void Input::setPointer(glm::vec2 position, bool held) {
+    feed({.kind = InputCall::Kind::Pointer, .x = position.x, .y = position.y, .held = held});
+}
+
+void Input::applyButton(const std::string& name, bool held) {
     auto& st = s();
     bool was = st.held.count(name) > 0;
     if (held && !was) {
@@ -34,8 +73,7 @@ void Input::setButton(const std::string& name, bool held) {
         st.up.insert(name);
     }
 }
-void Input::pressKey(const std::string& key) { s().keys.insert(key); }
-void Input::setPointer(glm::vec2 position, bool held) {
+void Input::applyPointer(glm::vec2 position, bool held) {
     auto& st = s();
     st.pointer = position;
     if (held && !st.pointerHeld) st.pointerDown = true;

@@ -1,11 +1,26 @@
 // Virtual axes and buttons, the primary pointer and keys, fed by the client or the runner.
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace rs {
+
+// One call of the feeding side, as a recorder keeps it and a replay hands it back. A new way of
+// feeding input is a new kind here and its case in Input::feed; recorders carry every kind alike.
+struct InputCall {
+    enum class Kind : uint8_t { Axis, Button, Key, Pointer, Scroll };
+    static constexpr uint8_t kKinds = 5;
+    Kind kind = Kind::Axis;
+    std::string name;        // axis, button or key; empty for the pointer and the wheel
+    float x = 0.f, y = 0.f;  // the axis value, the pointer's position, the wheel's notches
+    bool held = false;
+    bool operator==(const InputCall&) const = default;
+};
 
 class Input {
 public:
@@ -26,7 +41,13 @@ public:
     // Mouse-wheel notches this frame; positive scrolls towards a list's end (down or right).
     static float scrollDelta();
 
-    // Feeding side.
+    // Feeding side. Each setter is a shorthand for feed().
+    static void feed(const InputCall& call);
+    // Sees every call fed from now on before it applies (a replay's recorder), and may keep it from
+    // the game by answering false (a playback keeps the window's input out); empty for none.
+    static void setTap(std::function<bool(const InputCall&)> tap);
+    // What is held now, as the calls that would bring a fresh Input there (a recording's start).
+    static std::vector<InputCall> heldState();
     static void setAxis(const std::string& name, float value);
     static void setButton(const std::string& name, bool held);
     static void pressKey(const std::string& key);
@@ -37,6 +58,8 @@ public:
     static void reset();
 
 private:
+    static void applyButton(const std::string& name, bool held);
+    static void applyPointer(glm::vec2 position, bool held);
     struct State {
         std::map<std::string, float> axes;
         std::set<std::string> held, down, up, keys;

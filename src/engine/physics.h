@@ -107,6 +107,9 @@ public:
 
     // Frame step 4: one fixed step per 0.02 s of game time accumulated, then contact and trigger events.
     void simulate(float gameDeltaTime);
+    // Game time not yet stepped (under one fixed step); a replay starts from the recorded one.
+    double carry() const;
+    void setCarry(double seconds);
     // Closest non-trigger hit along the ray against the layers in mask.
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t mask,
                  RaycastHit& hit);

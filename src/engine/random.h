@@ -8,6 +8,7 @@ namespace rs {
 class Random {
 public:
     static void seed(uint32_t value) { gen().seed(value); }
+    static uint32_t next() { return static_cast<uint32_t>(gen()()); }
     // Whole number in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int range(int minInclusive, int maxExclusive) {
         if (maxExclusive <= minInclusive) return minInclusive;

@@ -45,6 +45,7 @@ bool SceneManager::openNow(const std::string& name) {
         Log::error("scene \"" + name + "\" does not exist");
         return false;
     }
+    if (onOpen) onOpen(active_->name(), name);
     active_->teardown();
     active_ = std::make_unique<Scene>(name);
     active_->beginBuild();

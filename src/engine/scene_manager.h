@@ -38,6 +38,8 @@ public:
     // Searches the active scene, then the persistent one.
     GameObject* find(const std::string& pathOrName) const;
     void teardownAll();
+    // Called as a scene is about to be opened, while the one it replaces still stands.
+    std::function<void(const std::string& leaving, const std::string& opening)> onOpen;
 
 private:
     std::map<std::string, Builder> builders_;

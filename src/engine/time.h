@@ -17,12 +17,16 @@ public:
     static void advance(float realSeconds);
     static void reset();
 
-private:
     struct State {
         float delta = 0.f, unscaledDelta = 0.f, scale = 1.f;
         double time = 0.0, unscaledTime = 0.0;
         long frames = 0;
     };
+    // The clocks as a whole (a replay starts from recorded ones).
+    static State state() { return s(); }
+    static void restore(const State& st) { s() = st; }
+
+private:
     static State& s();
 };
 

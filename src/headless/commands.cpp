@@ -32,6 +32,7 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"call", "call Class.Operation [ARG...]", 1, kText, false, &Runner::cmdCallOrSet},
         {"set", "set Class.field VALUE", 2, 2, false, &Runner::cmdCallOrSet},
         {"touch", "touch X Y", 2, 2, false, &Runner::cmdTouch},
+        {"tap", "tap OBJECT [SECONDS]", 1, 2, false, &Runner::cmdTap},
         {"axis", "axis NAME VALUE", 2, 2, false, &Runner::cmdAxis},
         {"button", "button NAME down|up", 2, 2, false, &Runner::cmdButton},
         {"key", "key NAME", 1, 1, false, &Runner::cmdKey},
@@ -174,6 +175,24 @@ int Runner::cmdTouch(const ScriptLine& line) {
     queueInput([p] { Input::setPointer(p, true); });
     queueInput([p] { Input::setPointer(p, false); }, 1);
     frames(2);
+    return -1;
+}
+
+// A finger on the centre of an element's rectangle, through the input (so a replay has it).
+int Runner::cmdTap(const ScriptLine& line) {
+    GameObject* obj = engine_->scenes().find(line.words[1]);
+    RectTransform* rt = obj ? obj->getComponent<RectTransform>() : nullptr;
+    if (!obj) return fail(line, "no object " + line.words[1]);
+    if (!rt) return scriptError(line, line.words[1] + " is not a UI element");
+    if (!obj->activeInHierarchy()) return fail(line, line.words[1] + " is hidden");
+    double seconds = 0;
+    if (line.words.size() > 2 && (!script::number(line.words[2], seconds) || seconds < 0 || seconds > 86400))
+        return scriptError(line, "expects OBJECT [SECONDS], seconds from 0 to 86400");
+    long held = std::max(1L, std::lround(seconds / static_cast<double>(kFrameSeconds)));
+    glm::vec2 p = rt->screenCenter();
+    queueInput([p] { Input::setPointer(p, true); });
+    queueInput([p] { Input::setPointer(p, false); }, static_cast<size_t>(held));
+    frames(held + 1);
     return -1;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/wall_clock.h"
 #include "headless/aim.h"
 #include "headless/cannon_aim.h"
+#include "headless/replay.h"
 #include "headless/state_dump.h"
 #include "headless/walk.h"
 #include "kit/gun.h"
@@ -34,7 +35,12 @@ namespace rs {
 Runner::Runner(RunnerOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 Runner::~Runner() {
+    recorder_.reset();
     if (engine_) engine_->shutdown();
+}
+
+void Runner::endRecording() {
+    if (recorder_) recorder_->finish();
 }
 
 bool Runner::boot() {
@@ -54,6 +60,10 @@ bool Runner::boot() {
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
     services::attach(*engine_);
     services::openAnalyticsStore(options_.prefs);
+    if ((!options_.replayFolder.empty() || options_.keepLastReplay) && options_.replay.empty()) {
+        recorder_ = std::make_unique<ReplayRecorder>(options_.replayFolder);
+        recorder_->attach(*engine_);
+    }
     if (!options_.commitTrace.empty()) engine_->prefs().setCommitTrace(options_.commitTrace);
     return true;
 }
@@ -135,12 +145,14 @@ bool Runner::fireAt(const std::string& what, glm::vec2 offset) {
 }
 
 void Runner::restart() {
+    endRecording();
     std::unique_ptr<PrefsStore> store = engine_->releasePrefs();
     engine_.reset();
     resetGameStatics();
     inputQueue_.clear();
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed}, std::move(store));
     services::attach(*engine_);
+    if (recorder_) recorder_->attach(*engine_);
     openStartScene();
 }
 
@@ -202,6 +214,7 @@ int Runner::runScript(const std::vector<ScriptLine>& lines) {
 }
 
 void Runner::finish() {
+    endRecording();
     if (!options_.dump.empty() && engine_) writeStateDocument(*engine_, options_.dump);
     if (engine_) engine_->shutdown();
     // A last try for events still waiting for the table; it says what is lost.
@@ -209,6 +222,22 @@ void Runner::finish() {
 }
 
 int Runner::run() {
+    if (!options_.replay.empty()) {
+        // On a store in memory seeded from the replay, offline but for its world: nothing is saved.
+        options_.prefs = ":memory:";
+        options_.services.clear();
+        options_.replayFolder.clear();
+        options_.commitTrace.clear();
+        std::string error;
+        auto replay = readReplay(options_.replay, error);
+        if (!replay) {
+            out_ << "replay refused: " << error << "\n";
+            return kExitScriptError;
+        }
+        int rc = playReplay(*this, *replay, out_);
+        if (rc != kExitScriptError) finish();
+        return rc;
+    }
     if (options_.script.empty()) {
         if (!boot()) return kExitScriptError;
         if (!openStartScene()) return kExitScriptError;

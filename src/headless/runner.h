@@ -21,10 +21,13 @@ struct RunnerOptions {
     std::string services;
     std::string dump;
     uint32_t seed = 1;
-    double maxSeconds = 0;    // 0: no limit
-    int level = 0;            // with a level scene as --start: the level to play (0: as stored)
-    std::string commitTrace;  // kill trials: each commit's values, appended before it is written
-    long walkFrames = 0;      // without a script: > 0 walks at random this many frames in place of the bot
+    double maxSeconds = 0;        // 0: no limit
+    int level = 0;                // with a level scene as --start: the level to play (0: as stored)
+    std::string commitTrace;      // kill trials: each commit's values, appended before it is written
+    long walkFrames = 0;          // without a script: > 0 walks at random this many frames in place of the bot
+    std::string replayFolder;     // each level played is recorded here (empty: none)
+    std::string replay;           // plays this replay in place of a script or the bot
+    bool keepLastReplay = false;  // record each level in memory even without a folder (the window)
 };
 
 // What a front end (the desktop client) adds to every frame the runner drives.
@@ -34,6 +37,8 @@ struct FrontEndHooks {
 };
 
 enum ExitCode { kExitOk = 0, kExitExpectFailed = 1, kExitScriptError = 2 };
+
+class ReplayRecorder;
 
 class Runner {
 public:
@@ -51,6 +56,7 @@ public:
     // Advances n frames; false when the game quit or the run's --max-seconds bound stopped it first.
     bool frames(long n);
     Engine& engine() { return *engine_; }
+    bool booted() const { return engine_ != nullptr; }
     // Queues work for the input step of the frame after next `delayFrames` frames.
     void queueInput(std::function<void()> fn, size_t delayFrames = 0);
     // Aims at a tag or object and fires the gun in hand; false when nothing could be aimed at.
@@ -68,6 +74,10 @@ public:
     bool openStartScene();
     // Quits and starts the game again on the same store (the script's `restart`).
     void restart();
+    // The recorder of the levels played, when options name a folder for them.
+    ReplayRecorder* recorder() { return recorder_.get(); }
+    // The level under way is recorded as it stands (the end of a run).
+    void endRecording();
 
     // The script language: every command with its usage (commands.cpp); docs/headless.md
     // describes the same table.
@@ -113,6 +123,7 @@ private:
     int cmdPointer(const ScriptLine& line);
     int cmdCallOrSet(const ScriptLine& line);
     int cmdTouch(const ScriptLine& line);
+    int cmdTap(const ScriptLine& line);
     int cmdAxis(const ScriptLine& line);
     int cmdButton(const ScriptLine& line);
     int cmdKey(const ScriptLine& line);
@@ -136,6 +147,7 @@ private:
     std::deque<std::vector<std::function<void()>>> inputQueue_;
     long totalFrames_ = 0;
     FrontEndHooks frontEnd_;
+    std::unique_ptr<ReplayRecorder> recorder_;
 };
 
 // Without a script: plays a few range, tournament and cannon levels and tells what happens.

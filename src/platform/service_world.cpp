@@ -150,6 +150,11 @@ ServiceWorld& ServiceWorld::get() {
     return w;
 }
 
+nlohmann::json ServiceWorld::values() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return world_;
+}
+
 void ServiceWorld::reset(bool online) {
     std::lock_guard<std::mutex> lock(m_);
     world_ = defaults();

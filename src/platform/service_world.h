@@ -53,6 +53,8 @@ public:
     void recordConsentFormShown();
     void recordFetch();
     nlohmann::json record() const;
+    // Every value in force now (a replay keeps it).
+    nlohmann::json values() const;
 
     static nlohmann::json defaults();
 

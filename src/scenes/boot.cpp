@@ -37,4 +37,16 @@ bool bootGame(Engine& engine, const std::string& startScene) {
     return engine.scenes().openNow(startScene);
 }
 
+bool bootGameAtNextFrame(Engine& engine, const std::string& scene) {
+    registerAllScenes(engine.scenes());
+    registerScriptClasses();
+    if (!engine.scenes().hasBuilder(scene) || scene == scenes::Loading) {
+        Log::error("no level scene named \"" + scene + "\"");
+        return false;
+    }
+    bootLongLivedControllers(engine.scenes().active());
+    engine.scenes().loadScene(scene);
+    return true;
+}
+
 }  // namespace rs

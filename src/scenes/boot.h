@@ -10,5 +10,8 @@ class Engine;
 void resetGameStatics();
 // Registers every scene, boots the long-lived controllers and opens `startScene`.
 bool bootGame(Engine& engine, const std::string& startScene);
+// The same, with `scene` built at the next frame's activation step, as a load through the game
+// would (a replay's first frame).
+bool bootGameAtNextFrame(Engine& engine, const std::string& scene);
 
 }  // namespace rs

@@ -1,8 +1,10 @@
 #include "scenes/level_panels.h"
 
 #include "core/enums.h"
+#include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/effects.h"
+#include "engine/log.h"
 #include "engine/look.h"
 #include "level/level_comp_enable.h"
 #include "level/level_fail_enable.h"
@@ -25,6 +27,18 @@ GameObject* pausePanel(Scene& scene, GameObject* ui, const PausePanelDef& def) {
     return pause;
 }
 
+namespace {
+
+// The window plays the level just played back, then opens the menu; headless it only logs.
+void watchReplayButton(Scene& scene, GameObject* panel, glm::vec2 pos) {
+    parts::button(scene, panel, {.name = "WatchReplay", .pos = pos, .label = "Watch replay", .size = {360, 76}}, [] {
+        Log::info("Watch replay asked");
+        Application::askReplay();
+    });
+}
+
+}  // namespace
+
 LevelFailPanel levelFailPanel(Scene& scene, GameObject* ui, const LevelFailPanelDef& def) {
     GameObject* fail = setLook(
         parts::panel(
@@ -39,6 +53,7 @@ LevelFailPanel levelFailPanel(Scene& scene, GameObject* ui, const LevelFailPanel
     Text* score = parts::figure(scene, fail, {.name = "ScoreText", .label = def.scoreLabel, .pos = {0, 170}});
     parts::button(scene, fail, {.name = "Restart", .pos = {-300, -250}, .label = "Restart"}, def.restart);
     parts::button(scene, fail, {.name = "Home", .pos = {0, -250}, .label = "Home"}, def.home);
+    watchReplayButton(scene, fail, {0, -120});
     // The button's SetRewardAdType chooses the reward before the ad is asked for.
     GameObject* skip =
         rewardButton(
@@ -75,6 +90,7 @@ LevelCompletePanel levelCompletePanel(Scene& scene, GameObject* ui, const LevelC
                           .size = {110, 110},
                           .color = {0, 0, 0, 0}});
     Text* score = parts::figure(scene, complete, {.name = "ScoreText", .label = def.scoreLabel, .pos = {-150, 65}});
+    watchReplayButton(scene, complete, {0, -150});
     Text* reward = parts::figure(scene, complete, {.name = def.rewardName, .label = def.rewardLabel, .pos = {150, 65}});
     return {.panel = complete, .effects = compFx, .stars = stars, .score = score, .reward = reward};
 }

@@ -6,6 +6,7 @@ Run under an X server (tests/client/xvfb.sh). Each flow starts the game on a fre
 """
 import json
 import os
+import subprocess
 import sys
 import time
 
@@ -268,8 +269,9 @@ def flow_settings(g):
     check(abs(stored.get("Music", 1) - 0.5) < 0.05, "the store file's Music: %s" % stored.get("Music"))
 
 
-def flow_cannon(g):
-    """Play, the cannon mode, level 1: taps on the targets until the first stand is won."""
+def win_cannon_stand(g, shots=None):
+    """Cannon level 1 from the menu: taps on the targets until the first stand is won. With `shots`,
+    a screenshot half a second after each of the first taps, the stand mid-collapse."""
     menu_up(g)
     open_level(g, "CannonMode", 1)
     g.until("cannon level 1", lambda d: d["scene"] == "CanonShooting" and "Target" in d["tagsOnScreen"], 60)
@@ -286,11 +288,84 @@ def flow_cannon(g):
             time.sleep(0.3)
             continue
         g.click_at(at)
+        if shots is not None and taps <= 2:
+            time.sleep(1.0)
+            shots.append(g.screenshot("collapse-%d" % taps))
         g.wait_frames(60, since=doc["frames"])  # the ball's flight, and the target counted
     doc = g.until("the stand won", won, 20)
     print("  taps: %d" % taps)
+    return doc
+
+
+def flow_cannon(g):
+    """Play, the cannon mode, level 1: taps on the targets until the first stand is won."""
+    win_cannon_stand(g)
     time.sleep(1)
     g.screenshot("stand-won")
+
+
+REPLAY_LABEL = "ReplayLabel/ReplaySpeed"
+
+
+def replays(g):
+    folder = os.path.join(os.path.dirname(g.prefs), "replays")
+    if not os.path.isdir(folder):
+        return []
+    return sorted(os.path.join(folder, n) for n in os.listdir(folder) if n.endswith(".rsreplay"))
+
+
+def watch_playback(g, what):
+    """A playback in the window: its label, the speed keys, then the menu when it ends."""
+    doc = g.until(what, lambda d: d["scene"] == "CanonShooting" and REPLAY_LABEL in d["texts"], 60)
+    check(doc["texts"][REPLAY_LABEL] == "Replay \u00d71", "the label: %r" % doc["texts"][REPLAY_LABEL])
+    g.key("period")
+    doc = g.until("the label at x2", lambda d: d["texts"].get(REPLAY_LABEL) == "Replay \u00d72", 10)
+    # The first ball's flight and the stand's collapse, as the original's screenshot a second
+    # after the tap (half a second at x2).
+    g.until("the first ball fired", lambda d: d["texts"].get("Canvas/HUD/NumberOfBalls") == "4", 30, every=0.02)
+    time.sleep(0.5)
+    shot = g.screenshot("replay-x2")
+    g.key("p")
+    g.until("paused", lambda d: d["texts"].get(REPLAY_LABEL, "").startswith("Replay paused"), 10)
+    frames = g.state()["frames"]
+    time.sleep(1)
+    check(g.state()["frames"] == frames, "the playback went on while paused")
+    g.key("p")
+    g.key("comma")
+    g.until("the label back at x1", lambda d: d["texts"].get(REPLAY_LABEL) == "Replay \u00d71", 10)
+    menu_up(g)
+    return shot
+
+
+def flow_replay(g):
+    """A cannon stand won by hand, watched again from the result panel (the menu after it); then
+    `--replay FILE` of it in a new window, and headless: the same knock counts and gems."""
+    for stale in replays(g):  # another flow's, in the same folder
+        os.remove(stale)
+    shots = []
+    win_cannon_stand(g, shots)
+    g.press("LevelCompletePanel/WatchReplay")
+    watch_playback(g, "the playback from the panel")
+    quit_by_exit_panel(g)
+    files = replays(g)
+    check(len(files) == 1 and "-CanonShooting-1" in files[0], "the replays written: %s" % files)
+    replay = files[0]
+    print("  replay %s (%d bytes)" % (os.path.basename(replay), os.path.getsize(replay)))
+    dump = os.path.join(g.out_dir, "replay.headless.json")
+    r = subprocess.run([g.ringshot, "--headless", "--quiet", "--replay", replay, "--dump", dump],
+                       capture_output=True, text=True, timeout=120)
+    print("  headless: " + r.stdout.strip())
+    check(r.returncode == 0, "headless playback exit %d: %s" % (r.returncode, r.stdout + r.stderr))
+    g2 = Game(g.ringshot, g.out_dir, g.name + "-file", ["--replay", replay])
+    try:
+        g2.find_window()
+        watch_playback(g2, "the playback of --replay")
+        check(replays(g) == files, "the playback was recorded: %s" % replays(g))
+        quit_by_exit_panel(g2)
+    finally:
+        g2.close()
+    for s in shots:
+        print("  original mid-collapse: " + s)
 
 
 def flow_fullscreen(g):
@@ -332,6 +407,7 @@ FLOWS = {
     "gun_shop": flow_gun_shop,
     "settings": flow_settings,
     "cannon": flow_cannon,
+    "replay": flow_replay,
     "fullscreen": flow_fullscreen,
 }
 

@@ -33,6 +33,7 @@ class Game:
         the flow's own); no state document then."""
         self.out_dir = out_dir
         self.name = name
+        self.ringshot = ringshot
         os.makedirs(out_dir, exist_ok=True)
         data_home = os.path.join(out_dir, name + ".data")
         self.prefs = os.path.join(data_home, "ringshot", "prefs.db") if bare else os.path.join(out_dir, name + ".prefs.db")

@@ -585,6 +585,9 @@ void PhysicsWorld::Impl::resetToLastGood(Rigidbody& rb, const char* why) {
 
 // ---- stepping ----
 
+double PhysicsWorld::carry() const { return impl->accumulator; }
+void PhysicsWorld::setCarry(double seconds) { impl->accumulator = seconds; }
+
 void PhysicsWorld::simulate(float gameDeltaTime) {
     auto& w = *impl;
     if (!(gameDeltaTime > 0.f) || !std::isfinite(gameDeltaTime)) return;
