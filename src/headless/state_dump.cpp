@@ -13,6 +13,7 @@
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "engine/ui.h"
+#include "cannon/knock_counter.h"
 #include "headless/cannon_aim.h"
 #include "headless/pressables.h"
 #include "shooting/raycastfire.h"
@@ -89,6 +90,13 @@ nlohmann::json fullScreenAdJson() {
     return {{"network", ad->network}, {"format", ad->format}, {"secondsLeft", ad->secondsLeft}};
 }
 
+// The cannon stage's knock counts, or null outside the cannon mode.
+nlohmann::json knocksJson() {
+    KnockCounter* k = KnockCounter::instance.get();
+    if (!k) return nullptr;
+    return {{"counter", k->counter}, {"levelCounter", k->levelCounter}};
+}
+
 nlohmann::json servicesJson(SceneManager& sm) {
     nlohmann::json ads = ClassDB::fieldsJson(sm, "AdsManager");
     nlohmann::json fb = ClassDB::fieldsJson(sm, "FirebaseManager");
@@ -112,6 +120,7 @@ nlohmann::json stateDocument(Engine& engine) {
             {"tagsOnScreen", tagsOnScreen(engine.scenes())},
             {"aim", aimJson(engine.scenes())},
             {"fullScreenAd", fullScreenAdJson()},
+            {"knocks", knocksJson()},
             {"services", servicesJson(engine.scenes())}};
 }
 
