@@ -14,7 +14,7 @@ for preset in release sanitizer tsan; do
 done
 JOBS=$jobs scripts/tidy.sh
 # Each fuzz target for 20 s on its seed corpus (clang and libFuzzer).
-for target in store_file content_json script script_parse cannon_stands service_world service_value remote_values http_response; do
+for target in store_file content_json script script_parse cannon_stands service_world service_value remote_values http_response replay_file; do
   JOBS=$jobs scripts/fuzz.sh "$target" 20
 done
 scripts/crash-trials.sh 30

@@ -62,8 +62,10 @@ public:
     // A count of items each at least `minBytes` long must fit in what is left (and within `limit`).
     bool count(uint32_t& n, uint32_t limit, size_t minBytes, const char* what) {
         if (!raw(n, what)) return false;
-        if (n > limit) return bad(std::string(what) + " count " + std::to_string(n) + " is over " + std::to_string(limit));
-        if (static_cast<uint64_t>(n) * minBytes > bytes.size() - at) return bad(std::string(what) + " count runs past the end");
+        if (n > limit)
+            return bad(std::string(what) + " count " + std::to_string(n) + " is over " + std::to_string(limit));
+        if (static_cast<uint64_t>(n) * minBytes > bytes.size() - at)
+            return bad(std::string(what) + " count runs past the end");
         return true;
     }
     bool finite(double v, double lo, double hi, const char* what) {
@@ -138,7 +140,8 @@ bool readCall(Reader& in, const std::vector<std::string>& names, InputCall& c) {
         !in.raw(c.y, "an input call") || !in.raw(held, "an input call"))
         return false;
     if (kind >= InputCall::kKinds) return in.bad("an input call of unknown kind " + std::to_string(kind));
-    if (name != kNoName && name >= names.size()) return in.bad("an input call names entry " + std::to_string(name) + " of " + std::to_string(names.size()));
+    if (name != kNoName && name >= names.size())
+        return in.bad("an input call names entry " + std::to_string(name) + " of " + std::to_string(names.size()));
     if (held > 1) return in.bad("an input call's held flag is " + std::to_string(held));
     if (!in.finite(c.x, -Replay::kMaxInput, Replay::kMaxInput, "an input value") ||
         !in.finite(c.y, -Replay::kMaxInput, Replay::kMaxInput, "an input value"))
@@ -221,9 +224,11 @@ bool readBody(Reader& in, Replay& r) {
         ReplayFrame f;
         uint32_t repeat = 0;
         uint8_t still = 0;
-        if (!in.raw(repeat, "a frame run") || !in.raw(f.dt, "a frame run") || !in.raw(still, "a frame run")) return false;
+        if (!in.raw(repeat, "a frame run") || !in.raw(f.dt, "a frame run") || !in.raw(still, "a frame run"))
+            return false;
         if (repeat == 0 || (total += repeat) > Replay::kMaxFrames)
-            return in.bad("the frames number " + std::to_string(total) + ", not 1 to " + std::to_string(Replay::kMaxFrames));
+            return in.bad("the frames number " + std::to_string(total) + ", not 1 to " +
+                          std::to_string(Replay::kMaxFrames));
         if (still > 1) return in.bad("a frame's still flag is " + std::to_string(still));
         if (!in.finite(f.dt, 0, Replay::kMaxDt, "a frame's seconds")) return false;
         f.still = still == 1;
@@ -325,7 +330,7 @@ std::optional<Replay> decodeReplay(std::string_view bytes, std::string& error) {
 }
 
 std::optional<Replay> readReplay(const std::string& path, std::string& error) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         error = path + ": cannot be read";
         return std::nullopt;

@@ -38,7 +38,7 @@ struct Replay {
     bool online = false;                                   // the services were on
     std::string world;                                     // the service world, JSON
     std::vector<InputCall> start;                          // what was held as the level began
-    std::vector<ReplayFrame> frames;  // runs
+    std::vector<ReplayFrame> frames;                       // runs
     std::string outcome;  // what the level came to (JSON: score, knocks, events), for playback to check
 
     // Limits on what a file may hold.

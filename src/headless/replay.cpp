@@ -160,6 +160,17 @@ void ReplayRecorder::frameEnded(float dt, bool still) {
     appendFrame(*current_, ReplayFrame{.repeat = 1, .dt = dt, .still = still, .calls = std::move(pending_)});
     pending_.clear();
     if (!still) markOutcome(*engine_, mark_);
+    if (!folder_.empty() && mark_.frames % kInProgressFrames == 0 && !still) writeInProgress();
+}
+
+void ReplayRecorder::writeInProgress() {
+    Replay r = *current_;
+    r.outcome = outcomeJson(mark_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    std::string error;
+    if (!writeReplay((fs::path(folder_) / kInProgressName).string(), r, error))
+        Log::warning("the level under way is not saved as a replay: " + error);
 }
 
 void ReplayRecorder::finish() {
@@ -180,6 +191,7 @@ void ReplayRecorder::write() {
         std::string error;
         if (writeReplay(file, r, error)) {
             lastFile_ = file;
+            fs::remove(fs::path(folder_) / kInProgressName, ec);
             Log::info("replay " + file + " (" + std::to_string(frameTotal(r)) + " frames)");
             prune();
         } else {
@@ -194,7 +206,8 @@ void ReplayRecorder::prune() {
     std::vector<fs::path> files;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder_, ec))
-        if (e.is_regular_file(ec) && e.path().extension() == kReplayExtension) files.push_back(e.path());
+        if (e.is_regular_file(ec) && e.path().extension() == kReplayExtension && e.path().filename() != kInProgressName)
+            files.push_back(e.path());
     if (files.size() <= kReplaysKept) return;
     // Names begin with the time they were written.
     std::sort(files.begin(), files.end());

@@ -21,6 +21,10 @@ class Runner;
 // The last replays kept in the folder; older ones are deleted.
 inline constexpr size_t kReplaysKept = 20;
 inline constexpr const char* kReplayExtension = ".rsreplay";
+// The level under way, written every kInProgressFrames frames, so that a run that dies in a level
+// (a crash, a hang the soak ends) leaves it; replaced by the level's own file when it ends.
+inline constexpr const char* kInProgressName = "in-progress.rsreplay";
+inline constexpr uint64_t kInProgressFrames = 300;
 
 // This build of the game and its content: a replay of another is refused.
 const std::string& replayBuild();
@@ -61,6 +65,7 @@ private:
     void frameEnded(float dt, bool still);
     void begin(const std::string& scene);
     void write();
+    void writeInProgress();
     void prune();
 
     std::string folder_;

@@ -111,7 +111,8 @@ TEST(ReplayFile, DamagedAndHostileFilesAreRefusedSayingWhy) {
         {"cut in the frames", good.substr(0, call + 5), "check sum"},
         {"cut and summed again", resum(good.substr(0, call + 13)), "end"},
         {"trailing bytes", resum(good.substr(0, good.size() - 8) + "junk" + good.substr(good.size() - 8)), "follow"},
-        {"one bit flipped", [&] {
+        {"one bit flipped",
+         [&] {
              std::string b = good;
              b[call + 4] = static_cast<char>(b[call + 4] ^ 0x10);
              return b;

@@ -63,6 +63,17 @@ def run_session(binary, seed, frames, out, timeout):
     return seed, failures, seconds, summary, reached
 
 
+def level_replays(work):
+    """The replays of the session's levels (replays/ beside its store), the level it was in last."""
+    folder = os.path.join(work, "replays")
+    if not os.path.isdir(folder):
+        return []
+    names = sorted(n for n in os.listdir(folder) if n.endswith(".rsreplay") and n != "in-progress.rsreplay")
+    if os.path.exists(os.path.join(folder, "in-progress.rsreplay")):
+        names.append("in-progress.rsreplay")  # the level under way when the session ended
+    return [os.path.join(folder, n) for n in names[-3:]]
+
+
 def reached_by(before, work):
     """What the session did, from its state document and store: ads, rewards, levels, purchases."""
     reached = collections.Counter()
@@ -134,6 +145,8 @@ def main():
                 for kind, message in failures:
                     print(f"  {kind}: {message}")
                 print(f"  kept in {args.out}/seed-{seed}; replay: {args.replay} 1 --seed {seed} --frames {args.frames}")
+                for level in level_replays(os.path.join(args.out, f"seed-{seed}")):
+                    print(f"  level replay: {binary} --headless --replay {level} --dump {level}.state.json")
             if done % 100 == 0:
                 print(f"  {done} sessions done, {len(failed)} failed", flush=True)
     wall = time.monotonic() - t0
