@@ -356,8 +356,12 @@ std::optional<Replay> readReplay(const std::string& path, std::string& error) {
 bool writeReplay(const std::string& path, const Replay& replay, std::string& error) {
     std::string part = path + ".part";
     {
-        std::ofstream f(part, std::ios::binary | std::ios::trunc);
         std::string bytes = encodeReplay(replay);
+        if (bytes.size() > Replay::kMaxBytes) {
+            error = "the replay would be " + std::to_string(bytes.size()) + " bytes, more than a replay may be";
+            return false;
+        }
+        std::ofstream f(part, std::ios::binary | std::ios::trunc);
         f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!f) {
             error = "cannot write " + part;

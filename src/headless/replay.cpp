@@ -150,6 +150,7 @@ void ReplayRecorder::begin(const std::string& scene) {
     r.world = services::worldValues();
     r.start = Input::heldState();
     current_ = std::move(r);
+    framesSeen_ = 0;
     pending_.clear();
     mark_ = OutcomeMark{};
     mark_.eventsFrom = mark_.eventsTo = sentAnalyticsEvents().size();
@@ -157,6 +158,11 @@ void ReplayRecorder::begin(const std::string& scene) {
 
 void ReplayRecorder::frameEnded(float dt, bool still) {
     if (!current_) return;
+    if (++framesSeen_ > Replay::kMaxFrames) {
+        Log::warning("the level has run longer than a replay holds; it is not recorded");
+        current_.reset();
+        return;
+    }
     appendFrame(*current_, ReplayFrame{.repeat = 1, .dt = dt, .still = still, .calls = std::move(pending_)});
     pending_.clear();
     if (!still) markOutcome(*engine_, mark_);

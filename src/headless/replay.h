@@ -73,6 +73,7 @@ private:
     std::optional<Replay> current_;
     std::vector<InputCall> pending_;
     OutcomeMark mark_;
+    uint64_t framesSeen_ = 0;
     std::string lastFile_;
     std::optional<Replay> last_;
 };
