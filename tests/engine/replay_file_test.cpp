@@ -150,3 +150,38 @@ TEST(ReplayFile, AHugeRunOrFrameCountIsRefusedBeforeAnythingIsMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every feeding call passes the tap, which a recorder hooks and a playback closes.
+TEST(InputTap, EveryFeedingCallPassesItAndAClosedTapKeepsItOut) {
+    rs::Input::reset();
+    std::vector<InputCall> seen;
+    bool open = false;
+    rs::Input::setTap([&](const InputCall& c) {
+        seen.push_back(c);
+        return open;
+    });
+    auto feedAll = [] {
+        rs::Input::setAxis("Horizontal", 1.f);
+        rs::Input::setButton("Jump", true);
+        rs::Input::pressKey("Escape");
+        rs::Input::setPointer({3.f, 4.f}, true);
+        rs::Input::addScroll(2.f);
+    };
+    feedAll();
+    ASSERT_EQ(seen.size(), rs::InputCall::kKinds);
+    for (uint8_t k = 0; k < rs::InputCall::kKinds; ++k) EXPECT_EQ(static_cast<uint8_t>(seen[k].kind), k);
+    EXPECT_EQ(rs::Input::getAxis("Horizontal"), 0.f);
+    EXPECT_FALSE(rs::Input::getButton("Jump") || rs::Input::pointerHeld() || rs::Input::getKeyDown("Escape"));
+    open = true;
+    for (const InputCall& c : std::vector<InputCall>(seen)) rs::Input::feed(c);
+    EXPECT_EQ(rs::Input::getAxis("Horizontal"), 1.f);
+    EXPECT_TRUE(rs::Input::getButtonDown("Jump") && rs::Input::pointerDown() && rs::Input::getKeyDown("Escape"));
+    EXPECT_EQ(rs::Input::scrollDelta(), 2.f);
+    EXPECT_EQ(rs::Input::heldState().size(), 3u) << "an axis, a button and the pointer";
+    rs::Input::setTap(nullptr);
+    rs::Input::reset();
+}
+
+}  // namespace
