@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+. scripts/jobs.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target ringshot ringshot_dist
+cmake --build --preset release -j "$JOBS" --target ringshot ringshot_dist
 cpack --config build/release/CPackConfig.cmake -B build/release >/dev/null
 ls build/release/ringshot_*.deb
