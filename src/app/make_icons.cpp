@@ -62,9 +62,12 @@ std::vector<uint8_t> render(const std::vector<Shape>& shapes, int size) {
             float sum[3] = {0, 0, 0}, covered = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    float px = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
-                    float py = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
-                    auto top = std::find_if(shapes.rbegin(), shapes.rend(), [&](const Shape& s) { return inside(s, px, py); });
+                    float px =
+                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(size);
+                    float py =
+                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(size);
+                    auto top =
+                        std::find_if(shapes.rbegin(), shapes.rend(), [&](const Shape& s) { return inside(s, px, py); });
                     if (top == shapes.rend()) continue;
                     sum[0] += top->colour.r;
                     sum[1] += top->colour.g;
@@ -91,7 +94,8 @@ std::string svg(const std::vector<Shape>& shapes) {
         std::snprintf(t, sizeof t, "#%02x%02x%02x", c.r, c.g, c.b);
         return std::string(t);
     };
-    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
+    std::string out =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n";
     for (const Shape& s : shapes) {
         if (s.kind == Shape::Kind::Circle)
             out += "  <circle cx=\"" + num(s.x) + "\" cy=\"" + num(s.y) + "\" r=\"" + num(s.r) + "\" fill=\"" +
