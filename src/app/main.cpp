@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.f, 500.f));
     CLI::Option* replayOpt =
         app.add_option("--replay", opt.replay,
-                       "play this replay of a level (the window, or --headless with --dump: the state at its end)")
+                       "play this replay of a level, in the window or with --headless (then checked against the "
+                       "recorded end)")
             ->check(kNonEmpty);
     replayOpt->excludes(app.get_option("--script"))->excludes(walkFlag)->excludes(app.get_option("--balance"));
     walkFlag->needs(app.get_option("--headless"))
