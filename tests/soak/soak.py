@@ -27,6 +27,8 @@ from world import random_world  # noqa: E402
 # As the sanitizer tests run: any report ends the process.
 SANITIZER_ENV = {"ASAN_OPTIONS": "detect_leaks=1:abort_on_error=1",
                  "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1"}
+# The copy of the binary has no data/ beside it: the game's data is the tree's.
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 
 def run_session(binary, seed, frames, out, timeout):
@@ -44,6 +46,7 @@ def run_session(binary, seed, frames, out, timeout):
            "--services", os.path.join(work, "world.json"), "--prefs", os.path.join(work, "prefs.db"),
            "--dump", os.path.join(work, "state.json")]
     env = dict(os.environ, **SANITIZER_ENV)
+    env.setdefault("RINGSHOT_DATA", os.path.normpath(DATA))
     t0 = time.monotonic()
     timed_out = False
     try:
@@ -146,7 +149,8 @@ def main():
                     print(f"  {kind}: {message}")
                 print(f"  kept in {args.out}/seed-{seed}; replay: {args.replay} 1 --seed {seed} --frames {args.frames}")
                 for level in level_replays(os.path.join(args.out, f"seed-{seed}")):
-                    print(f"  level replay: {binary} --headless --replay {level} --dump {level}.state.json")
+                    print(f"  level replay: RINGSHOT_DATA={os.path.normpath(DATA)} {binary} --headless --replay {level}"
+                          f" --dump {level}.state.json")
             if done % 100 == 0:
                 print(f"  {done} sessions done, {len(failed)} failed", flush=True)
     wall = time.monotonic() - t0
