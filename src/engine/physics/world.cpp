@@ -621,36 +621,45 @@ void PhysicsWorld::Impl::step() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
-    // The bodies of a stand share a parent, whose frame is worked out once for all of them.
-    const Transform* framed = nullptr;
-    Transform::ChildFrame frame;
+    // The bodies of a stand share a parent (and the pieces of a burst crate theirs), so a few
+    // parents' frames are worked out once for all their bodies.
+    struct Framed {
+        const Transform* parent = nullptr;
+        Transform::ChildFrame frame;
+    };
+    std::array<Framed, 4> framed;
+    size_t nextFramed = 0;
     for (int id : bodySlots) {
         Rigidbody* rb = bodyAt(id);
         if (!rb || !rb->impl->inWorld || rb->impl->built.kinematic) continue;
         auto& bi = *rb->impl;
         btRigidBody& body = *bi.body;
         const btTransform& t = body.getWorldTransform();
-        if (!finite(t) || !finite(body.getLinearVelocity()) || !finite(body.getAngularVelocity())) {
+        bool still = t == bi.lastGood;  // the last good pose is finite, so then t is too
+        if ((!still && !finite(t)) || !finite(body.getLinearVelocity()) || !finite(body.getAngularVelocity())) {
             resetToLastGood(*rb, "pose");
             continue;
         }
-        if (t == bi.lastGood) continue;
+        if (still) continue;
         bi.lastGood = t;
         Transform& tr = rb->transform();
         glm::vec3 p = toGlm(t.getOrigin());
         glm::quat r = toGlm(t.getRotation());
         if (Transform* parent = tr.parent()) {
-            if (parent != framed) {
-                frame = parent->childFrame();
-                framed = parent;
+            auto f = std::find_if(framed.begin(), framed.end(), [&](const Framed& x) { return x.parent == parent; });
+            if (f == framed.end()) {
+                f = framed.begin() + static_cast<std::ptrdiff_t>(nextFramed++ % framed.size());
+                *f = {parent, parent->childFrame()};
             }
-            tr.setWorldPose(p, r, frame);
+            tr.setWorldPose(p, r, f->frame);
         } else {
             tr.localPosition = p;
             tr.localRotation = r;
         }
-        // A body above the framed parent has just moved it.
-        if (framed && !tr.children().empty() && (framed == &tr || framed->isChildOf(&tr))) framed = nullptr;
+        // A body that is a framed parent, or above one, has just moved it.
+        if (!tr.children().empty())
+            for (Framed& x : framed)
+                if (x.parent && (x.parent == &tr || x.parent->isChildOf(&tr))) x.parent = nullptr;
         bi.key.capture(tr);
     }
 }
