@@ -161,7 +161,12 @@ UiFocus::Dir UiFocus::wantedStep() {
 }
 
 void UiFocus::step(SceneManager& scenes, Dir d) {
-    glm::vec2 dir(d == Dir::Left ? -1.f : d == Dir::Right ? 1.f : 0.f, d == Dir::Down ? -1.f : d == Dir::Up ? 1.f : 0.f);
+    glm::vec2 dir(d == Dir::Left    ? -1.f
+                  : d == Dir::Right ? 1.f
+                                    : 0.f,
+                  d == Dir::Down ? -1.f
+                  : d == Dir::Up ? 1.f
+                                 : 0.f);
     if (Slider* s = focusableSlider(focus_.get())) {
         Track t = s->track();
         float along = t.axis.x * dir.x + t.axis.y * dir.y;

@@ -132,24 +132,26 @@ TEST_F(Mapping, DragTurnsTheViewOnlyWhileHeld) {
 }
 
 TEST_F(Mapping, KeysAreAxesButtonsAndTheBackKey) {
-    // The aiming keys add up on their axis; an arrow and its letter together stay at full.
+    // The aiming keys add up on their axis (a quarter each, for fine aim), clamped.
     map.key("W", true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.25f);
     map.key("Up", true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.5f);
     EXPECT_TRUE(Input::getButton("NavUp"));
     map.key("S", true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.25f);
     map.key("W", false, false);
     map.key("Up", false, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), -1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), -0.25f);
     EXPECT_FALSE(Input::getButton("NavUp"));
     map.key("A", true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), -1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), -0.25f);
     map.key("D", true, false);
     EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.f);
     map.key("A", false, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.25f);
+    map.key("D", false, false);
+    map.key("S", false, false);
 
     struct ButtonCase {
         const char* key;
@@ -210,7 +212,7 @@ TEST_F(Mapping, ControllerSticksTriggerAndButtons) {
         EXPECT_FLOAT_EQ(Input::getAxis(action), seen) << axis << " " << raw;
     }
     map.key("D", true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.75f);
     map.key("D", false, false);
     EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.5f);
 
@@ -229,7 +231,7 @@ TEST_F(Mapping, ControllerSticksTriggerAndButtons) {
     EXPECT_FALSE(Input::getButton("Submit"));
     EXPECT_FALSE(Input::getButton("NavLeft"));
     EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.f);
-    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 1.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.25f);
     EXPECT_FLOAT_EQ(Input::getAxis("NavX"), 0.f);
 }
 
