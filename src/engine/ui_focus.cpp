@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/game_object.h"
@@ -191,6 +192,23 @@ void UiFocus::submit() {
     if (keep && keep->interactable && live(keep->gameObject())) keep->click();
 }
 
+size_t UiFocus::signature(SceneManager& scenes) {
+    size_t h = 1469598103934665603ull;
+    auto mix = [&h](size_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (auto& o : scenes.active().objects()) {
+        GameObject* g = o.get();
+        auto* b = g->getComponent<Button>();
+        auto* s = g->getComponent<Slider>();
+        auto* img = g->getComponent<Image>();
+        bool blocks = img && img->enabled() && img->raycastTarget;
+        if ((!b && !s && !blocks && !g->getComponent<Scrollbar>()) || !live(g)) continue;
+        mix(std::hash<const void*>{}(g));
+        mix((b && b->interactable && b->enabled() ? 1u : 0u) | (s && s->interactable && s->enabled() ? 2u : 0u) |
+            (blocks ? 4u : 0u));
+    }
+    return h;
+}
+
 // The controls that became reachable since the last frame inside a container the focus is not in
 // (a panel that opened over part of the screen), the one nearest the middle; null when none.
 GameObject* UiFocus::newlyOpened(const std::vector<GameObject*>& now) const {
@@ -227,6 +245,12 @@ void UiFocus::dispatch(SceneManager& scenes) {
         last_.clear();
         return;
     }
+    // The candidates cost a press test each: worked out again only when something that takes or
+    // stops presses came, went or changed, or a key asks.
+    size_t sig = signature(scenes);
+    bool changed = sig != signature_;
+    signature_ = sig;
+    if (shown_ && !changed && d == Dir::None && !press) return;
     std::vector<GameObject*> now = candidates(scenes);
     bool valid = focus_ && std::find(now.begin(), now.end(), focus_.get()) != now.end();
     GameObject* opened = shown_ && valid ? newlyOpened(now) : nullptr;

@@ -5,6 +5,7 @@
 // moves the value a tenth. Submit presses the focused button. A list scrolls to show the control
 // the focus lands on. Pointer movement hides the ring; the next direction or Submit only shows it.
 #pragma once
+#include <cstddef>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -40,8 +41,11 @@ private:
     void submit();
     static GameObject* firstChoice(const std::vector<GameObject*>& among);
     GameObject* newlyOpened(const std::vector<GameObject*>& now) const;
+    // A digest of what takes or stops presses in the open scene.
+    static size_t signature(SceneManager& scenes);
 
     Ref<GameObject> focus_;
+    size_t signature_ = 0;
     std::vector<Ref<GameObject>> last_;  // the candidates of the last frame the ring showed
     bool shown_ = false;
     bool pointerSeen_ = false;
