@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "core/scene_names.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/time.h"
 #include "engine/ui.h"
 #include "headless/replay.h"
@@ -80,7 +81,7 @@ struct PlaybackControl {
 
     void watch(const InputCall& c) {
         if (c.kind == InputCall::Kind::Key && c.name == "P") paused = !paused;
-        if (c.kind == InputCall::Kind::Button && c.name == "Jump" && c.held) paused = !paused;
+        if (c.kind == InputCall::Kind::Button && c.name == action::kFire && c.held) paused = !paused;
         if (c.kind == InputCall::Kind::Key && c.name == "Faster") speed = std::min(2.f, speed * 2.f);
         if (c.kind == InputCall::Kind::Key && c.name == "Slower") speed = std::max(0.5f, speed * 0.5f);
         show();

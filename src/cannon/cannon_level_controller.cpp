@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/log.h"
 #include "engine/mesh_renderer.h"
 #include "engine/physics.h"
@@ -182,7 +183,7 @@ void TouchScreenTest::backKey() {
 }
 
 void TouchScreenTest::update() {
-    if (Input::getKeyDown(Input::kBackKey)) backKey();
+    if (Input::getKeyDown(Input::kBackKey) || Input::getKeyDown(action::kPause)) backKey();
     // 1. The loading bar fills on real time, so it also fills behind a time-up fail (time speed 0).
     if (loadingPanel && loadingPanel->activeSelf() && loadingBar && loadingBar->fillAmount <= 1.f)
         loadingBar->fillAmount += Time::unscaledDeltaTime() / 3.f;
@@ -212,9 +213,38 @@ void TouchScreenTest::update() {
     }
 }
 
-void TouchScreenTest::touch() {
-    if (isTimeOver || !Input::pointerDown() || isFire || isPlaying || !camera) return;
+bool TouchScreenTest::padTap() {
+    glm::vec2 v(Input::getAxis(action::kNavX) + Input::getAxis(action::kLookX),
+                Input::getAxis(action::kNavY) + Input::getAxis(action::kLookY));
+    v.x += (Input::getButton(action::kNavRight) ? 1.f : 0.f) - (Input::getButton(action::kNavLeft) ? 1.f : 0.f);
+    v.y += (Input::getButton(action::kNavUp) ? 1.f : 0.f) - (Input::getButton(action::kNavDown) ? 1.f : 0.f);
+    v = glm::clamp(v, glm::vec2(-1.f), glm::vec2(1.f));
+    bool paused = pausePanel && pausePanel->activeInHierarchy();
+    if (!paused && (v.x != 0.f || v.y != 0.f)) {
+        padPoint = glm::clamp(padPoint + v * kPadPointSpeed * Time::unscaledDeltaTime(), glm::vec2(0.f),
+                              glm::vec2(static_cast<float>(Screen::width), static_cast<float>(Screen::height)));
+        padShown_ = true;
+    }
+    // A finger or the mouse takes over.
     glm::vec2 p = Input::pointerPosition();
+    if (Input::pointerDown() || p != lastPointer_) padShown_ = false;
+    lastPointer_ = p;
+    bool fire = Input::getButtonDown(action::kSubmit) || Input::getButtonDown(action::kFire);
+    // A press that a panel's focused button took is not a shot too.
+    if (fire && Engine::current().focus().shownFocus()) fire = false;
+    if (fire) padShown_ = true;
+    if (padTapPoint) {
+        padTapPoint->anchoredPosition = padPoint - glm::vec2(960.f, 540.f) - padTapPoint->anchor;
+        padTapPoint->gameObject()->setActive(padShown_ && !paused && !isTimeOver);
+    }
+    return fire && !paused;
+}
+
+void TouchScreenTest::touch() {
+    bool pad = padTap();
+    if (isTimeOver || !(Input::pointerDown() || pad) || isFire || isPlaying || !camera) return;
+    glm::vec2 p = Input::pointerDown() ? Input::pointerPosition() : padPoint;
+    lastTap_ = p;
     Ray r = camera->screenPointToRay(p);
     float d = 0.f;
     if (!rayPlane(r, plane.normal, plane.point, d)) return;
@@ -607,7 +637,7 @@ void TouchScreenTest::FireBallTexture() {
 void TouchScreenTest::CanonUpDown() {
     if (!canon) return;
     glm::vec3 e = canon->transform.localEuler();
-    float pitch = Input::pointerPosition().y < static_cast<float>(desiredHeight) ? kPitchLowerHalf : 0.f;
+    float pitch = lastTap_.y < static_cast<float>(desiredHeight) ? kPitchLowerHalf : 0.f;
     canon->transform.setLocalEuler({pitch, e.y, e.z});
 }
 

@@ -58,6 +58,10 @@ public:
     Ref<GameObject> bannerAdBar, get2xGemsButton, internetNotConnected, noAdAvailablePanel;
     Ref<GameObject> removeAdsPanel, successPanel;
     Ref<GameObject> pausePanel;  // shown by the pause button
+    // Where the controller's or the keys' tap falls, drawn while they steer it.
+    Ref<RectTransform> padTapPoint;
+    glm::vec2 padPoint{960.f, 540.f};
+    static constexpr float kPadPointSpeed = 900.f;  // reference pixels a second, the stick all the way
     Ref<Text> noOfAdsLeft;
     Ref<GameObject> skipLevelBtn;
     Ref<LevelCompEnable> LevelCompleteAdBar;
@@ -154,6 +158,12 @@ private:
 
     int level() const;
     void touch();
+    // The tap point moved by the sticks, the d-pad or the aiming keys; true when A, Enter or
+    // space fire at it this frame.
+    bool padTap();
+    bool padShown_ = false;
+    glm::vec2 lastPointer_{0.f};
+    glm::vec2 lastTap_{0.f};  // the last shot's tap, finger or pad
     void showFailPanel();
     void showOnly(std::vector<Ref<GameObject>>& objects, int entry, const char* what);
     // A ball at the muzzle with the impulse toAim × perMetre, lifted against gravity.

@@ -16,6 +16,7 @@
 #include "client/service_overlay.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
+#include "client/virtual_pad.h"
 #include "client/x11_drawable.h"
 #include "core/content.h"
 #include "engine/application.h"
@@ -34,25 +35,6 @@ bool overlayTakes(int windowWidth, int windowHeight, int x, int y) {
 }
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-client::Key keyFor(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_w: return client::Key::W;
-        case SDLK_a: return client::Key::A;
-        case SDLK_s: return client::Key::S;
-        case SDLK_d: return client::Key::D;
-        case SDLK_SPACE: return client::Key::Space;
-        case SDLK_c: return client::Key::C;
-        case SDLK_LSHIFT: return client::Key::LeftShift;
-        case SDLK_ESCAPE: return client::Key::Escape;
-        case SDLK_p: return client::Key::P;
-        case SDLK_RIGHT:
-        case SDLK_PERIOD: return client::Key::Faster;
-        case SDLK_LEFT:
-        case SDLK_COMMA: return client::Key::Slower;
-        default: return client::Key::Other;
-    }
-}
 
 client::MouseButton buttonFor(Uint8 b) {
     if (b == SDL_BUTTON_LEFT) return client::MouseButton::Left;
@@ -98,6 +80,9 @@ struct Client::Impl {
     std::unique_ptr<client::TextCache> text;
     std::unique_ptr<client::SoundPlayer> sound;
     client::InputMapper input;
+    std::unique_ptr<client::VirtualPad> virtualPad = std::make_unique<client::VirtualPad>();
+    SDL_GameController* pad = nullptr;
+    bool padStarted = false;
     client::LinkOpener links;
     client::DrawListBuilder builder;
     client::DrawList list;
@@ -121,6 +106,9 @@ struct Client::Impl {
             renderer.reset();  // its GL objects go while the context is still there
             SDL_GL_DeleteContext(gl);
         }
+        if (pad) SDL_GameControllerClose(pad);
+        virtualPad.reset();  // before the subsystem goes
+        if (padStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (window) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -167,6 +155,7 @@ struct Client::Impl {
         drawableSize(w, h);
         if (offscreen) ensureTarget(w, h);
         builder.hover = input.hover();
+        builder.focus = engine.focus().shownFocus();
         builder.build(engine.scenes(), Time::unscaledTime(), list);
         if (sound && sound->active()) {
             // Sounds of what the game shows but does not play: impacts by surface, UI clicks.
@@ -212,6 +201,28 @@ struct Client::Impl {
         if (!closed) Log::info("window closed");
         closed = true;
         Application::quit();
+    }
+
+    // The first controller plugged in plays; another takes over when it goes.
+    void padEvent(const SDL_Event& e) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED && !pad) {
+            pad = SDL_GameControllerOpen(e.cdevice.which);
+            if (pad)
+                Log::info(std::string("controller: ") +
+                          (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+        } else if (e.type == SDL_CONTROLLERDEVICEREMOVED && pad &&
+                   SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+            input.releasePad();
+        } else if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+            const char* name =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            if (name) input.padButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+        } else if (e.type == SDL_CONTROLLERAXISMOTION) {
+            const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
+            if (name) input.padAxis(name, static_cast<float>(e.caxis.value) / 32767.f);
+        }
     }
 
     void toggleFullscreen() {
@@ -290,6 +301,10 @@ bool Client::open(const ClientOptions& options, std::string& error) {
         return client::shotClipFor(clip, m.builder.aim().gun ? m.builder.aim().model : -1);
     };
     if (options.fullscreen) m.toggleFullscreen();
+    // Controllers are welcome, not needed: without the subsystem the keys and mouse still play.
+    m.padStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m.padStarted) Log::warning(std::string("no game controllers: ") + SDL_GetError());
+    if (m.padStarted) m.virtualPad->openFromEnvironment();
     Application::setLinkHandler([&m](const std::string& url) { m.links.open(url); });
     Log::info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -305,9 +320,15 @@ bool Client::pollInput() {
     int w = 0, h = 0;
     m.windowSize(w, h);
     m.input.setWindowSize(w, h);
+    m.virtualPad->poll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: m.padEvent(e); break;
             case SDL_QUIT: m.close(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.close();
@@ -326,7 +347,7 @@ bool Client::pollInput() {
                     if (e.type == SDL_KEYDOWN && !e.key.repeat) m.toggleFullscreen();
                     break;
                 }
-                m.input.key(keyFor(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+                m.input.key(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

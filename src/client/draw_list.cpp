@@ -387,6 +387,7 @@ void DrawListBuilder::addUiObject(const GameObject* g, double now, std::vector<U
     if (addHudPiece(g, centre, size, out)) return;
     UiPen pen{centre, size, *rt, look.alpha, glm::vec3(1.f), 0.f, out};
     flashNewestHit(g, now, pen);
+    if (g == focus) focusRing_ = {true, centre, size, look.alpha};
 
     // A panel over the screen dims what lies behind it, fading in with it.
     if (slidesIn(g) && (rt->size.x < kReferenceWidth || rt->size.y < kReferenceHeight))
@@ -800,6 +801,35 @@ void DrawListBuilder::build(SceneManager& scenes, double now, DrawList& out) {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [order, items] : ui.groups)
         for (auto& d : items) out.ui.push_back(std::move(d));
+    addFocusRing(now, out.ui);
+}
+
+void DrawListBuilder::addFocusRing(double now, std::vector<UiDraw>& out) {
+    if (!focus || !focusRing_.seen) return;
+    focusRing_.seen = false;
+    // A bright double outline over everything, breathing a little so it catches the eye.
+    float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(now) * 6.f);
+    glm::vec2 c = focusRing_.centre;
+    struct Band {
+        float gap, thick;
+        glm::vec4 colour;
+    };
+    // A dark band outside the bright one keeps the ring clear on light panels too.
+    const Band bands[] = {{kFocusGap + kFocusThickness + 3.f * pulse, 4.f, {0.f, 0.f, 0.f, 0.7f}},
+                          {kFocusGap + 3.f * pulse, kFocusThickness, {1.f, 0.85f, 0.1f, 1.f}}};
+    for (const Band& b : bands) {
+        glm::vec2 half = focusRing_.size * 0.5f + glm::vec2(b.gap);
+        glm::vec4 colour = b.colour;
+        colour.a *= focusRing_.alpha;
+        glm::vec2 w(half.x * 2.f + b.thick, b.thick), h(b.thick, half.y * 2.f + b.thick);
+        out.push_back(rect(c + glm::vec2(0.f, half.y), w, colour));
+        out.push_back(rect(c - glm::vec2(0.f, half.y), w, colour));
+        out.push_back(rect(c + glm::vec2(half.x, 0.f), h, colour));
+        out.push_back(rect(c - glm::vec2(half.x, 0.f), h, colour));
+    }
+    glm::vec2 lo, hi;
+    if (ScrollRect::clipOf(focus, lo, hi))
+        for (size_t i = out.size() - 8; i < out.size(); ++i) clipTo(out[i], lo - glm::vec2(20.f), hi + glm::vec2(20.f));
 }
 
 }  // namespace rs::client

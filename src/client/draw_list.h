@@ -140,6 +140,9 @@ public:
 
     // Where the mouse hovers, in reference pixels, when it is over the window and no button is held.
     std::optional<glm::vec2> hover;
+    // The control the keys' or controller's focus is on, while its ring shows.
+    const GameObject* focus = nullptr;
+    static constexpr float kFocusGap = 10.f, kFocusThickness = 8.f;  // reference pixels
 
     static constexpr float kAimSeconds = 0.15f;   // the gun rising to the eye
     static constexpr float kKickSeconds = 0.18f;  // recoil and muzzle flash after a shot
@@ -244,6 +247,12 @@ private:
     CannonSceneLook cannonLook_;
     const Button* pressed_ = nullptr;  // valid during build() only
     const Button* hovered_ = nullptr;
+    struct FocusRing {
+        bool seen = false;
+        glm::vec2 centre{0.f}, size{0.f};
+        float alpha = 1.f;
+    } focusRing_;
+    void addFocusRing(double now, std::vector<UiDraw>& out);
     const Button* lastPressed_ = nullptr;  // compared only, never followed
 };
 

@@ -1,20 +1,14 @@
 #include "client/input_map.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "client/layout.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 
 namespace rs::client {
-
-namespace {
-const char* buttonFor(Key k) {
-    switch (k) {
-        case Key::Space: return "Jump";
-        case Key::C: return "Crouch";
-        case Key::LeftShift: return "Fire2";
-        default: return nullptr;
-    }
-}
-}  // namespace
 
 void InputMapper::setWindowSize(int width, int height) {
     width_ = width > 0 ? width : 1;
@@ -36,9 +30,9 @@ void InputMapper::mouseButton(MouseButton b, bool down, glm::vec2 windowPos) {
 void InputMapper::mouseMotion(glm::vec2 windowPos, glm::vec2 windowDelta) {
     mouse_ = windowPos;
     inside_ = true;
-    if (!fingerDown_) return;
-    Input::setPointer(windowToReference(windowPos, width_, height_), true);
-    drag_ += windowDelta * referencePerWindowUnit(width_, height_);
+    // The pointer follows the mouse without a press too: the keys' focus ring gives way to it.
+    Input::setPointer(windowToReference(windowPos, width_, height_), fingerDown_);
+    if (fingerDown_) drag_ += windowDelta * referencePerWindowUnit(width_, height_);
 }
 
 void InputMapper::wheel(float notches) {
@@ -53,40 +47,77 @@ std::optional<glm::vec2> InputMapper::hover() const {
     return windowToReference(mouse_, width_, height_);
 }
 
-void InputMapper::key(Key k, bool down, bool repeat) {
-    if (repeat) return;
-    if (k == Key::Escape) {
-        if (down) Input::pressKey("Escape");  // the device's back key
-        return;
-    }
-    if (k == Key::P || k == Key::Faster || k == Key::Slower) {
-        if (down) Input::pressKey(k == Key::P ? "P" : k == Key::Faster ? "Faster" : "Slower");
-        return;
-    }
-    if (k == Key::Other) return;
-    bool was = held_.count(k) > 0;
-    if (down == was) return;
-    if (down)
-        held_.insert(k);
-    else
-        held_.erase(k);
-    if (const char* button = buttonFor(k))
-        Input::setButton(button, down);
-    else
-        updateMoveAxes();
+void InputMapper::key(const std::string& name, bool down, bool repeat) {
+    if (repeat) return;  // the game repeats a held direction itself
+    input("key", name, down, 0.f);
 }
 
-void InputMapper::updateMoveAxes() {
-    auto on = [this](Key k) { return held_.count(k) > 0 ? 1.f : 0.f; };
-    float h = on(Key::D) - on(Key::A), v = on(Key::W) - on(Key::S);
-    if (h != horizontal_) Input::setAxis("Horizontal", h);
-    if (v != vertical_) Input::setAxis("Vertical", v);
-    horizontal_ = h;
-    vertical_ = v;
+void InputMapper::padButton(const std::string& name, bool down) { input("pad", name, down, 0.f); }
+
+void InputMapper::padAxis(const std::string& name, float value) {
+    float v = std::clamp(value, -1.f, 1.f);
+    if (std::abs(v) < kDeadZone) v = 0.f;
+    for (const InputBinding* b : bindingsFor("pad", name))
+        if (b->kind == InputBinding::Kind::Stick) {
+            stickAxis_[b->action] = v * b->scale;
+            writeAxis(b->action);
+        }
+}
+
+void InputMapper::input(const std::string& device, const std::string& name, bool down, float /*value*/) {
+    auto id = std::make_pair(device, name);
+    bool was = held_.count(id) > 0;
+    if (down == was) return;
+    if (down)
+        held_.insert(id);
+    else
+        held_.erase(id);
+    for (const InputBinding* b : bindingsFor(device, name)) {
+        switch (b->kind) {
+            case InputBinding::Kind::Button: holdButton(b->action, down); break;
+            case InputBinding::Kind::Key:
+                if (down) Input::pressKey(b->action);
+                break;
+            case InputBinding::Kind::Axis:
+                keyAxis_[b->action] += down ? b->scale : -b->scale;
+                writeAxis(b->action);
+                break;
+            case InputBinding::Kind::Stick: break;
+        }
+    }
+}
+
+void InputMapper::holdButton(const char* action, bool down) {
+    int& n = buttonHolds_[action];
+    int before = n;
+    n = std::max(0, n + (down ? 1 : -1));
+    if ((before > 0) != (n > 0)) Input::setButton(action, n > 0);
+}
+
+void InputMapper::writeAxis(const std::string& action) {
+    float v = std::clamp(keyAxis_[action] + stickAxis_[action], -1.f, 1.f);
+    auto it = written_.find(action);
+    if (it != written_.end() && it->second == v) return;
+    if (it == written_.end() && v == 0.f) return;  // never written: a script's value stands
+    written_[action] = v;
+    Input::setAxis(action, v);
+}
+
+void InputMapper::releasePad() {
+    std::vector<std::pair<std::string, std::string>> pad;
+    for (const auto& id : held_)
+        if (id.first == "pad") pad.push_back(id);
+    for (const auto& id : pad) input(id.first, id.second, false, 0.f);
+    for (auto& [action, v] : stickAxis_) {
+        v = 0.f;
+        writeAxis(action);
+    }
 }
 
 void InputMapper::releaseAll() {
-    for (Key k : std::set<Key>(held_)) key(k, false, false);
+    auto all = held_;
+    for (const auto& id : all) input(id.first, id.second, false, 0.f);
+    releasePad();
     if (fingerDown_) {
         fingerDown_ = false;
         Input::setPointer(Input::pointerPosition(), false);

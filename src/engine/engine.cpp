@@ -67,10 +67,11 @@ void Engine::frame(float realSeconds) {
     // 2. Activate a loaded scene whose activation is allowed.
     scenes_.advanceLoads();
 
-    // 3. Input, then UI pointer events.
+    // 3. Input, then UI pointer events and the keys' focus.
     Input::beginFrame();
     if (inputHook) inputHook();
     uiPointer_.dispatch(scenes_);
+    uiFocus_.dispatch(scenes_);
 
     // 4. Physics on game time, then contact and trigger events.
     physics_->simulate(Time::deltaTime());

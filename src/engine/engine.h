@@ -13,6 +13,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scheduler.h"
 #include "engine/time.h"
+#include "engine/ui_focus.h"
 #include "engine/ui_pointer.h"
 
 namespace rs {
@@ -39,6 +40,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     PrefsStore& prefs() { return *prefs_; }
     PhysicsWorld& physics() { return *physics_; }
+    const UiFocus& focus() const { return uiFocus_; }
 
     // One frame; realSeconds is the real time since the last frame.
     void frame(float realSeconds);
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<PhysicsWorld> physics_;
     UiPointer uiPointer_;
+    UiFocus uiFocus_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     bool shutDown_ = false;
     Time::State frameStart_;

@@ -62,6 +62,8 @@ public:
 class Button : public Behaviour {
 public:
     bool interactable = true;
+    // The keyboard's and controller's focus may land here (not on a hold-to-fire area).
+    bool focusable = true;
     std::vector<std::function<void()>> onClick;
     std::vector<std::function<void()>> onPointerDown;
     std::vector<std::function<void()>> onPointerUp;
@@ -89,6 +91,7 @@ public:
     float minValue = 0.f, maxValue = 1.f;
     float value = 0.f;
     bool interactable = true;
+    bool focusable = true;
     std::vector<std::function<void(float)>> onValueChanged;
     void setValue(float v);
     Track track() const;

@@ -1,5 +1,8 @@
 // The script language's commands, one row each: name, usage, how many words may follow, whether it
 // only sets up state, and its handler. docs/headless.md describes the same table.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <cmath>
 #include <ctime>
 #include <iomanip>
@@ -10,6 +13,7 @@
 #include "engine/bindings.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/log.h"
 #include "engine/ui.h"
 #include "engine/wall_clock.h"
@@ -36,6 +40,9 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"axis", "axis NAME VALUE", 2, 2, false, &Runner::cmdAxis},
         {"button", "button NAME down|up", 2, 2, false, &Runner::cmdButton},
         {"key", "key NAME", 1, 1, false, &Runner::cmdKey},
+        {"pad", "pad BUTTON", 1, 1, false, &Runner::cmdPad},
+        {"stick", "stick LEFT|RIGHT X Y", 3, 3, false, &Runner::cmdStick},
+        {"trigger", "trigger VALUE", 1, 1, false, &Runner::cmdTrigger},
         {"aim", "aim TAG|OBJECT", 1, 1, false, &Runner::cmdAim},
         {"shoot", "shoot TAG|OBJECT", 1, 1, false, &Runner::cmdShoot},
         {"fire-at", "fire-at TAG|OBJECT", 1, 1, false, &Runner::cmdFireAt},
@@ -213,10 +220,81 @@ int Runner::cmdButton(const ScriptLine& line) {
     return -1;
 }
 
+namespace {
+// A device input pressed and let go a frame later, through its rows of the input table.
+void tapBindings(Runner& r, const std::vector<const InputBinding*>& rows) {
+    for (const InputBinding* b : rows) {
+        std::string action = b->action;
+        float scale = b->scale;
+        switch (b->kind) {
+            case InputBinding::Kind::Key: r.queueInput([action] { Input::pressKey(action); }, 0); break;
+            case InputBinding::Kind::Button:
+                r.queueInput([action] { Input::setButton(action, true); }, 0);
+                r.queueInput([action] { Input::setButton(action, false); }, 1);
+                break;
+            case InputBinding::Kind::Axis:
+            case InputBinding::Kind::Stick:
+                r.queueInput([action, scale] { Input::setAxis(action, scale); }, 0);
+                r.queueInput([action] { Input::setAxis(action, 0.f); }, 1);
+                break;
+        }
+    }
+}
+
+bool onlyKeys(const std::vector<const InputBinding*>& rows) {
+    return std::all_of(rows.begin(), rows.end(),
+                       [](const InputBinding* b) { return b->kind == InputBinding::Kind::Key; });
+}
+}  // namespace
+
 int Runner::cmdKey(const ScriptLine& line) {
     std::string key = line.words[1];
-    queueInput([key] { Input::pressKey(key); });
-    frames(1);
+    auto rows = bindingsFor("key", key);
+    if (rows.empty() || onlyKeys(rows)) {
+        // A key press as the game names it (the back key), one frame.
+        queueInput([key] { Input::pressKey(key); });
+        frames(1);
+        return -1;
+    }
+    tapBindings(*this, rows);
+    frames(2);
+    return -1;
+}
+
+int Runner::cmdPad(const ScriptLine& line) {
+    std::string name = line.words[1];
+    for (const char* dir : {"up", "down", "left", "right"})
+        if (std::equal(name.begin(), name.end(), dir, dir + std::strlen(dir),
+                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }) &&
+            name.size() == std::strlen(dir))
+            name = std::string("dp") + dir;
+    auto rows = bindingsFor("pad", name);
+    std::erase_if(rows, [](const InputBinding* b) { return b->kind == InputBinding::Kind::Stick; });
+    if (rows.empty()) return scriptError(line, "no controller button " + line.words[1]);
+    tapBindings(*this, rows);
+    frames(onlyKeys(rows) ? 1 : 2);
+    return -1;
+}
+
+int Runner::cmdStick(const ScriptLine& line) {
+    const std::string& which = line.words[1];
+    bool left = which == "LEFT" || which == "left", right = which == "RIGHT" || which == "right";
+    double x = 0, y = 0;
+    if ((!left && !right) || !script::number(line.words[2], x) || !script::number(line.words[3], y) ||
+        std::fabs(x) > 1 || std::fabs(y) > 1)
+        return scriptError(line, "expects LEFT|RIGHT X Y, each from -1 to 1 (y up)");
+    std::string ax = left ? action::kNavX : action::kLookX, ay = left ? action::kNavY : action::kLookY;
+    queueInput([ax, ay, x, y] {
+        Input::setAxis(ax, static_cast<float>(x));
+        Input::setAxis(ay, static_cast<float>(y));
+    });
+    return -1;
+}
+
+int Runner::cmdTrigger(const ScriptLine& line) {
+    double v = 0;
+    if (!script::number(line.words[1], v) || v < 0 || v > 1) return scriptError(line, "expects VALUE from 0 to 1");
+    queueInput([v] { Input::setAxis(action::kFireTrigger, static_cast<float>(v)); });
     return -1;
 }
 

@@ -44,6 +44,7 @@ const std::vector<Runner::Condition>& Runner::conditions() {
         {"timescale", 1, 1, &Runner::condTimescale},
         {"interactable", 1, 1, &Runner::condInteractable},
         {"not-interactable", 1, 1, &Runner::condInteractable},
+        {"focus", 1, 1, &Runner::condFocus},
         {"field", 2, kText, &Runner::condFieldOrWorld},
         {"world", 2, kText, &Runner::condFieldOrWorld},
     };
@@ -206,6 +207,16 @@ Runner::Verdict Runner::condInteractable(const ConditionArgs& c, std::string& wh
     bool on = b->interactable && obj->activeInHierarchy();
     why = c.arg(1) + (on ? " is interactable" : " is not interactable");
     return verdict(on == (c.kind() == "interactable"));
+}
+
+// focus OBJECT: the ring shows on the object of that path, or whose path ends with it.
+Runner::Verdict Runner::condFocus(const ConditionArgs& c, std::string& why) {
+    const GameObject* f = engine_->focus().shownFocus();
+    std::string path = f ? f->path() : "";
+    const std::string& want = c.arg(1);
+    why = f ? "the focus is on " + path : "no focus shows";
+    bool on = f && (path == want || (path.size() > want.size() && path.ends_with("/" + want)));
+    return verdict(on);
 }
 
 }  // namespace rs

@@ -117,6 +117,7 @@ private:
     Verdict condActive(const ConditionArgs& c, std::string& why);
     Verdict condText(const ConditionArgs& c, std::string& why);
     Verdict condInteractable(const ConditionArgs& c, std::string& why);
+    Verdict condFocus(const ConditionArgs& c, std::string& why);
     int cmdAdvance(const ScriptLine& line);
     int cmdUntil(const ScriptLine& line);
     int cmdExpect(const ScriptLine& line);
@@ -127,6 +128,9 @@ private:
     int cmdAxis(const ScriptLine& line);
     int cmdButton(const ScriptLine& line);
     int cmdKey(const ScriptLine& line);
+    int cmdPad(const ScriptLine& line);
+    int cmdStick(const ScriptLine& line);
+    int cmdTrigger(const ScriptLine& line);
     int cmdAim(const ScriptLine& line);
     int cmdShoot(const ScriptLine& line);
     int cmdFireAt(const ScriptLine& line);

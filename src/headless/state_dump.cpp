@@ -83,6 +83,15 @@ nlohmann::json aimJson(SceneManager& sm) {
     return {{"tag", hit.collider->gameObject()->tag}, {"at", {p.x, p.y}}};
 }
 
+// The control the keys' or controller's focus ring is on, if it shows.
+nlohmann::json focusJson(Engine& engine) {
+    const GameObject* f = engine.focus().shownFocus();
+    if (!f) return nullptr;
+    auto* rt = f->getComponent<RectTransform>();
+    nlohmann::json at = rt ? point(rt->screenCenter()) : nlohmann::json(nullptr);
+    return {{"object", f->path()}, {"at", at}};
+}
+
 // The full-screen ad over the game, if one covers it now.
 nlohmann::json fullScreenAdJson() {
     auto ad = services::fullScreenAd();
@@ -119,6 +128,7 @@ nlohmann::json stateDocument(Engine& engine) {
             {"pressable", pressableJson(engine.scenes())},
             {"tagsOnScreen", tagsOnScreen(engine.scenes())},
             {"aim", aimJson(engine.scenes())},
+            {"focus", focusJson(engine)},
             {"fullScreenAd", fullScreenAdJson()},
             {"knocks", knocksJson()},
             {"services", servicesJson(engine.scenes())}};

@@ -4,6 +4,7 @@
 
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/time.h"
 #include "player/aim_sensitivity.h"
 #include "player/angles.h"
@@ -28,6 +29,8 @@ void camerarotate::update() {
     idleSway = 0.01f;
     if (playerrotate::instance && playerrotate::instance->isAimCenter) rotationY = 0.f;
     rotationY += Input::getAxis("Mouse Y") * sensitivityY;
+    // The right stick and the aiming keys turn the view at a rate.
+    rotationY += Input::getAxis(action::kLookY) * kLookAxisPerSecond * Time::deltaTime() * sensitivityY;
     rotationY = ClampAngle(rotationY, minimumY, maximumY);
     rotationY += static_cast<float>(std::sin(Time::time())) * idleSway;
     glm::quat next = glm::slerp(transform().localRotation, targetRotation(), Time::deltaTime() * 5.f / smoothFactor);

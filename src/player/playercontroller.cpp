@@ -6,6 +6,9 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
+#include "engine/ui.h"
+#include "engine/ui_pointer.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "kit/weapon_selector.h"
@@ -186,7 +189,26 @@ void playercontroller::setAnimators(const char* name, bool value) {
     if (headAnim_) headAnim_->setBool(name, value);
 }
 
+// The trigger or the fire key hold the fire area as a finger would, while a finger could reach it
+// (not under the pause panel, not in the moment after a shot when it is away).
+void playercontroller::padFire() {
+    bool held = Input::getButton(action::kFire) || Input::getAxis(action::kFireTrigger) >= kTriggerHeld;
+    if (!padFireHeld_ && (held || Input::getButtonDown(action::kFire))) {
+        auto* area = fireTapBtn ? fireTapBtn->getComponent<Button>() : nullptr;
+        auto* rt = fireTapBtn ? fireTapBtn->getComponent<RectTransform>() : nullptr;
+        if (area && rt && fireTapBtn->activeInHierarchy() &&
+            UiPointer::targetAt(Engine::current().scenes(), rt->screenCenter()).button == area) {
+            padFireHeld_ = true;
+            area->pointerDown();
+        }
+    } else if (padFireHeld_ && !held) {
+        padFireHeld_ = false;
+        if (auto* area = fireTapBtn ? fireTapBtn->getComponent<Button>() : nullptr) area->pointerUp();
+    }
+}
+
 void playercontroller::update() {
+    padFire();
     runAutoFireTimer();
     moveBody();
 }

@@ -94,7 +94,12 @@ public:
     static std::string healthText(float hitpoints);
     bool showsHints() const;
 
+    // The fire trigger counts as held from this far in.
+    static constexpr float kTriggerHeld = 0.5f;
+
 private:
+    void padFire();
+    bool padFireHeld_ = false;
     void runAutoFireTimer();
     void clearDial();
     void moveBody();

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/time.h"
 #include "player/aim_sensitivity.h"
 #include "player/angles.h"
@@ -39,6 +40,8 @@ void playerrotate::update() {
     sensitivityX = Input::getButton("Aim") ? aimSens : normalSens;
     if (isAimCenter) rotationX = 0.f;
     rotationX += Input::getAxis("Mouse X") * sensitivityX;
+    // The right stick and the aiming keys turn the view at a rate.
+    rotationX += Input::getAxis(action::kLookX) * kLookAxisPerSecond * Time::deltaTime() * sensitivityX;
     rotationX = ClampAngle(rotationX, minimumX, maximumX);
     glm::quat target;
     if (climbing && glm::length(ladderforward) > 1e-5f) {

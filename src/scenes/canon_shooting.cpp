@@ -371,8 +371,16 @@ void buildCanonShooting(Scene& scene) {
     c->numberOfBalls = parts::text(
         scene, hud,
         {.name = "NumberOfBalls", .pos = {320, 490}, .text = "0", .fontSize = parts::type::Value, .size = {120, 60}});
+    // Off the keys' focus while playing: the controller's A fires, its Start pauses.
     parts::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
-                  on(c, [](TouchScreenTest* t) { t->pauseButton(); }));
+                  on(c, [](TouchScreenTest* t) { t->pauseButton(); }))
+        ->focusable = false;
+    // The controller's tap point: a cross, over the stand while the pad or the keys steer it.
+    Image* tap = parts::image(
+        scene, hud, {.name = "PadTapPoint", .size = {70, 8}, .color = {1.f, 0.85f, 0.1f, 1.f}, .active = false});
+    parts::image(scene, tap->gameObject(), {.name = "Upright", .size = {8, 70}, .color = {1.f, 0.85f, 0.1f, 1.f}});
+    parts::image(scene, tap->gameObject(), {.name = "Middle", .size = {14, 14}, .color = {0.1f, 0.1f, 0.1f, 1.f}});
+    c->padTapPoint = tap->gameObject()->getComponent<RectTransform>();
     GameObject* extra = parts::panel(
         scene, hud, {.name = "ExtraBallText", .pos = {0, 400}, .size = {600, 70}, .color = {0, 0, 0, 0.4f}});
     parts::text(scene, extra, {.name = "Label", .text = "Every shot fires two balls!", .size = {600, 70}});

@@ -156,6 +156,7 @@ const glm::vec2 kFireAreaAt{480, -200};
 void fireInput(Scene& scene, GameObject* hud, playercontroller* pc) {
     Button* fireArea = parts::button(scene, hud, {.name = "FireArea", .pos = kFireAreaAt, .size = {900, 600}});
     fireArea->gameObject()->getComponent<Image>()->color = {1, 1, 1, 0.06f};
+    fireArea->focusable = false;  // held by the trigger or space instead (playercontroller)
     setLook(fireArea->gameObject(), LookKind::FireButton);
     Ref<playercontroller> pcRef(pc);
     fireArea->onPointerDown.push_back([pcRef] {
@@ -254,8 +255,10 @@ GameObject* hud(Scene& scene, GameObject* ui, Controller* c, playercontroller* p
         scene, hud, {.name = "RequiredScoreText", .pos = {300, 500}, .text = "30", .fontSize = parts::type::Value});
     rf->scoreText =
         parts::text(scene, hud, {.name = "ScoreText", .pos = {0, 500}, .text = "0", .fontSize = parts::type::Heading});
+    // Off the keys' focus while playing: Start or Escape pauses.
     parts::button(scene, hud, {.name = "PauseButton", .pos = {880, 480}, .label = "II", .size = {100, 100}},
-                  on(c, [](Controller* ctl) { ctl->pauseButton(); }));
+                  on(c, [](Controller* ctl) { ctl->pauseButton(); }))
+        ->focusable = false;
     fireInput(scene, hud, pc);
     pc->healthtext = parts::text(
         scene, hud, {.name = "HealthText", .pos = {-800, -480}, .text = "100", .fontSize = parts::type::Body});

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
+#include "engine/input_actions.h"
 #include "engine/log.h"
 #include "engine/scene_load.h"
 #include "engine/time.h"
@@ -72,7 +73,7 @@ void ShootingLevelController::LevelLoading() {
 }
 
 void ShootingLevelController::update() {
-    if (Input::getKeyDown(Input::kBackKey)) backKey();
+    if (Input::getKeyDown(Input::kBackKey) || Input::getKeyDown(action::kPause)) backKey();
     // 1. The loading bar fills in 3 s while the loading panel shows.
     if (loadingPanel && loadingPanel->activeSelf() && loadingBar && loadingBar->fillAmount <= 1.f) {
         // On game time the range's bar would stand still when leaving from a paused level.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
@@ -131,23 +132,32 @@ TEST_F(Mapping, DragTurnsTheViewOnlyWhileHeld) {
 }
 
 TEST_F(Mapping, KeysAreAxesButtonsAndTheBackKey) {
-    map.key(Key::W, true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1.f);
-    map.key(Key::S, true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0.f);
-    map.key(Key::W, false, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), -1.f);
-    map.key(Key::A, true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), -1.f);
-    map.key(Key::D, true, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.f);
-    map.key(Key::A, false, false);
-    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 1.f);
+    // The aiming keys add up on their axis (a quarter each, for fine aim), clamped.
+    map.key("W", true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.25f);
+    map.key("Up", true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.5f);
+    EXPECT_TRUE(Input::getButton("NavUp"));
+    map.key("S", true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.25f);
+    map.key("W", false, false);
+    map.key("Up", false, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), -0.25f);
+    EXPECT_FALSE(Input::getButton("NavUp"));
+    map.key("A", true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), -0.25f);
+    map.key("D", true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.f);
+    map.key("A", false, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.25f);
+    map.key("D", false, false);
+    map.key("S", false, false);
 
     struct ButtonCase {
-        Key key;
+        const char* key;
         const char* button;
-    } buttons[] = {{Key::Space, "Jump"}, {Key::C, "Crouch"}, {Key::LeftShift, "Fire2"}};
+    } buttons[] = {{"Space", "Fire"},   {"Return", "Submit"}, {"Keypad Enter", "Submit"},
+                   {"Down", "NavDown"}, {"C", "Crouch"},      {"Left Shift", "Fire2"}};
     for (const ButtonCase& b : buttons) {
         nextFrame();
         map.key(b.key, true, false);
@@ -159,24 +169,77 @@ TEST_F(Mapping, KeysAreAxesButtonsAndTheBackKey) {
         map.key(b.key, false, false);
         EXPECT_TRUE(Input::getButtonUp(b.button)) << b.button;
     }
+    // Two keys on one button: it is held until both are up.
+    map.key("Return", true, false);
+    map.key("Keypad Enter", true, false);
+    map.key("Return", false, false);
+    EXPECT_TRUE(Input::getButton("Submit"));
+    map.key("Keypad Enter", false, false);
+    EXPECT_FALSE(Input::getButton("Submit"));
     map.mouseButton(MouseButton::Right, true, {0, 0});
     EXPECT_TRUE(Input::getButton("Aim"));
     map.mouseButton(MouseButton::Right, false, {0, 0});
     EXPECT_FALSE(Input::getButton("Aim"));
 
     nextFrame();
-    map.key(Key::Escape, true, false);
+    map.key("Escape", true, false);
     EXPECT_TRUE(Input::getKeyDown("Escape"));
     nextFrame();
-    map.key(Key::Escape, true, true);
+    map.key("Escape", true, true);
     EXPECT_FALSE(Input::getKeyDown("Escape"));
+    map.key("Escape", false, false);
+    map.key("F5", true, false);  // in no row: nothing
 
     // Focus lost while holding: everything is let go.
-    map.key(Key::W, true, false);
+    map.key("W", true, false);
     map.mouseButton(MouseButton::Left, true, {5, 5});
     map.releaseAll();
-    EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.f);
     EXPECT_FALSE(Input::pointerHeld());
+}
+
+TEST_F(Mapping, ControllerSticksTriggerAndButtons) {
+    // Sticks: a dead zone round the middle, y turned upwards; the stick and a key share an axis.
+    const std::tuple<const char*, float, const char*, float> sticks[] = {{"leftx", 0.1f, "NavX", 0.f},
+                                                                         {"leftx", -0.8f, "NavX", -0.8f},
+                                                                         {"lefty", 0.6f, "NavY", -0.6f},
+                                                                         {"rightx", 0.5f, "LookX", 0.5f},
+                                                                         {"righty", -1.5f, "LookY", 1.f},
+                                                                         {"righttrigger", 0.9f, "FireTrigger", 0.9f},
+                                                                         {"righttrigger", 0.05f, "FireTrigger", 0.f}};
+    for (const auto& [axis, raw, action, seen] : sticks) {
+        map.padAxis(axis, raw);
+        EXPECT_FLOAT_EQ(Input::getAxis(action), seen) << axis << " " << raw;
+    }
+    map.key("D", true, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.75f);
+    map.key("D", false, false);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.5f);
+
+    map.padButton("a", true);
+    EXPECT_TRUE(Input::getButtonDown("Submit"));
+    map.padButton("dpleft", true);
+    EXPECT_TRUE(Input::getButton("NavLeft"));
+    nextFrame();
+    map.padButton("b", true);
+    map.padButton("start", true);
+    EXPECT_TRUE(Input::getKeyDown("Escape"));
+    EXPECT_TRUE(Input::getKeyDown("Pause"));
+    // The pad unplugged: its buttons and sticks let go, the keys' share stays.
+    map.key("W", true, false);
+    map.releasePad();
+    EXPECT_FALSE(Input::getButton("Submit"));
+    EXPECT_FALSE(Input::getButton("NavLeft"));
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 0.f);
+    EXPECT_FLOAT_EQ(Input::getAxis("LookY"), 0.25f);
+    EXPECT_FLOAT_EQ(Input::getAxis("NavX"), 0.f);
+}
+
+TEST_F(Mapping, MouseMotionMovesThePointerWithoutAPress) {
+    map.mouseMotion({640, 360}, {0, 0});
+    EXPECT_TRUE(near(Input::pointerPosition(), {960, 540}));
+    EXPECT_FALSE(Input::pointerHeld());
+    EXPECT_FALSE(Input::pointerDown());
 }
 
 // ---- primitives and the view ----------------------------------------------------------------

@@ -389,6 +389,206 @@ def flow_fullscreen(g):
     g.screenshot("modes")
 
 
+# --- the keyboard and a controller alone ------------------------------------------------------
+# Keys go in through xdotool; the controller is SDL's virtual joystick, attached by the game when
+# RINGSHOT_VIRTUAL_PAD names a FIFO and set from the lines written to it (client/virtual_pad.h).
+
+def focus_of(doc):
+    f = doc.get("focus")
+    return f["object"] if f else None
+
+
+def wait_focus(g, name, timeout=20, show=None):
+    """Until the focus is on `name`. A full-screen ad closed with the mouse hides the ring; then
+    `show` (a direction press, which only brings the ring back) shows it again."""
+    def test(d):
+        if focus_of(d) is None and show and g.ads_closed:
+            g.ads_closed.clear()
+            show()
+        return (focus_of(d) or "").endswith(name)
+    return g.until("the focus on " + name, test, timeout)
+
+
+def walk_to(g, name, step, timeout=20):
+    """Presses `step` (a function) until the focus is on `name`, at most eight times."""
+    for _ in range(8):
+        doc = g.until("a focus", lambda d: focus_of(d) is not None, timeout)
+        if focus_of(doc).endswith(name):
+            return doc
+        step()
+        time.sleep(0.3)
+    raise FlowFailed("the focus never reached %s (it is on %s)" % (name, focus_of(g.state())))
+
+
+def aim_and_fire(g, hold, release, nudge, tag="15", good=("15", "10", "9")):
+    """Holds fire, turns the view with `nudge(dx, dy)` (screen pixels the aim is off by) until the
+    gun's ray rests on a ring in `good`, then lets go. True when it settled."""
+    hold()
+    pressed = g.state()["frames"]
+    g.wait_frames(15, since=pressed)  # the press re-centres the view first
+    settled = False
+    for _ in range(30):
+        doc = g.state()
+        at, aim = doc["tagsOnScreen"].get(tag), doc.get("aim")
+        if at is None or aim is None:
+            break
+        ex, ey = aim["at"][0] - at[0], aim["at"][1] - at[1]
+        if aim["tag"] in good and abs(ex) < 4 and abs(ey) < 4:
+            settled = True
+            break
+        nudge(ex, ey)
+        time.sleep(0.25)  # the view eases to where it was turned
+    g.wait_frames(20, since=pressed)
+    release()
+    return settled
+
+
+def win_range_level_1_by(g, hold, release, nudge):
+    g.until("range level 1", lambda d: d["scene"] == "IndoorShooting" and pressable(g, d, "FireArea"), 60)
+    for shot in range(10):
+        aim_and_fire(g, hold, release, nudge)
+        time.sleep(0.6)
+        doc = g.state()
+        if doc["prefs"].get("playerScore", 0) >= 30:
+            break
+    print("  shots: %d, score %s" % (shot + 1, doc["prefs"].get("playerScore")))
+    check(doc["prefs"].get("playerScore", 0) >= 30, "level 1 not won: score %s" % doc["prefs"].get("playerScore"))
+    g.wait_pressable("LevelCompletePanel/Next", 15)
+    time.sleep(1)
+
+
+def hold_key(g, name, seconds):
+    xdotool("keydown", "--window", g.window, name)
+    time.sleep(seconds)
+    xdotool("keyup", "--window", g.window, name)
+
+
+def flow_keys(g):
+    """The keyboard alone: arrows walk the menu to range level 1 (Enter presses), space fires and
+    the arrows aim until it is won, Next by the arrows and Enter; the ring goes when the mouse moves."""
+    menu_up(g)
+    time.sleep(1)
+    g.key("Down")
+    doc = wait_focus(g, "MenuPanel/Play")
+    time.sleep(0.5)
+    g.window_shot("focus")
+    g.key("Right")
+    time.sleep(0.3)
+    doc = g.state()
+    moved = focus_of(doc)
+    check(moved and not moved.endswith("MenuPanel/Play"), "Right did not move the focus from Play")
+    g.window_shot("focus-moved")
+    # The mouse takes over: the ring goes; the next arrow only brings it back.
+    g.move((960, 200))
+    g.until("the ring gone", lambda d: d.get("focus") is None, 10)
+    g.key("Up")
+    doc = g.until("the ring back", lambda d: focus_of(d) == moved, 10)
+    walk_to(g, "MenuPanel/Play", lambda: g.key("Up"))
+    g.key("Return")
+    wait_focus(g, "ModeSelectionPanel/IndoorMode", show=lambda: g.key("Down"))
+    time.sleep(0.4)
+    g.key("Return")
+    g.until("the range's levels", lambda d: pressable(g, d, "ShootingLevel1"), 20)
+    time.sleep(0.6)
+    walk_to(g, "ShootingLevel1", lambda: g.key("Left"))
+    g.window_shot("level-focus")
+    g.key("Return")
+
+    def nudge(ex, ey):
+        # Aim right of the ring: turn left; above it: look down. About 12 px a frame at 20 fps.
+        keys = []
+        if abs(ex) >= 4:
+            keys.append(("Left" if ex > 0 else "Right", ex))
+        if abs(ey) >= 4:
+            keys.append(("Down" if ey > 0 else "Up", ey))
+        for name, err in keys:
+            hold_key(g, name, min(0.4, 0.012 * abs(err)))
+
+    win_range_level_1_by(g, lambda: xdotool("keydown", "--window", g.window, "space"),
+                         lambda: xdotool("keyup", "--window", g.window, "space"), nudge)
+    g.screenshot("won")
+    walk_to(g, "LevelCompletePanel/Next", lambda: g.key("Right"))
+    g.key("Return")
+    doc = g.until("the range's level list", lambda d: d["scene"] == MENU and pressable(g, d, "ShootingLevel2"), 60)
+    check(doc["prefs"].get("LevelUnlock1", 0) >= 2, "LevelUnlock1 is %s" % doc["prefs"].get("LevelUnlock1"))
+
+
+class Pad:
+    """Writes to the game's virtual controller (SDL's names; y downwards, triggers 0..1)."""
+
+    def __init__(self, path):
+        end = time.monotonic() + 30
+        while True:
+            try:
+                self.fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                break
+            except OSError:  # no reader yet
+                if time.monotonic() > end:
+                    raise FlowFailed("the game never opened the virtual pad's FIFO")
+                time.sleep(0.2)
+
+    def send(self, line):
+        os.write(self.fd, (line + "\n").encode())
+
+    def tap(self, button):
+        self.send("button %s 1" % button)
+        time.sleep(0.2)
+        self.send("button %s 0" % button)
+        time.sleep(0.2)
+
+
+def flow_pad(g):
+    """A controller alone: the d-pad walks the menu to range level 1 (A presses, B asks to quit and
+    the d-pad and A answer No), Start pauses and A resumes, the right stick aims and the right
+    trigger fires until it is won, Next by the d-pad and A."""
+    menu_up(g)
+    pad = Pad(g.pad_fifo)
+    time.sleep(1)
+    pad.tap("dpdown")
+    wait_focus(g, "MenuPanel/Play")
+    pad.tap("b")
+    wait_focus(g, "ExitPanel/Yes")
+    time.sleep(0.5)
+    g.window_shot("exit-focus")
+    walk_to(g, "ExitPanel/No", lambda: pad.tap("dpright"))
+    pad.tap("a")
+    g.until("the exit question gone", lambda d: not pressable(g, d, "ExitPanel/No"), 10)
+    walk_to(g, "MenuPanel/Play", lambda: pad.tap("dpup"))
+    pad.tap("a")
+    wait_focus(g, "ModeSelectionPanel/IndoorMode", show=lambda: pad.tap("dpdown"))
+    time.sleep(0.4)
+    g.window_shot("mode-focus")
+    pad.tap("a")
+    g.until("the range's levels", lambda d: pressable(g, d, "ShootingLevel1"), 20)
+    time.sleep(0.6)
+    walk_to(g, "ShootingLevel1", lambda: pad.tap("dpleft"))
+    pad.tap("a")
+    g.until("range level 1", lambda d: d["scene"] == "IndoorShooting" and pressable(g, d, "FireArea"), 60)
+    time.sleep(0.5)
+    pad.tap("start")
+    wait_focus(g, "PausePanel/Restart")
+    time.sleep(0.5)
+    g.window_shot("pause-focus")
+    walk_to(g, "PausePanel/Resume", lambda: pad.tap("dpup"))
+    pad.tap("a")
+    g.until("the pause gone", lambda d: not pressable(g, d, "PausePanel/Resume") and d["timeScale"] == 1, 10)
+
+    def nudge(ex, ey):
+        # The stick a little way over for a moment: right of the ring turns left, above it looks down.
+        pad.send("axis rightx %.2f" % (-0.3 if ex > 3 else 0.3 if ex < -3 else 0))
+        pad.send("axis righty %.2f" % (0.3 if ey > 3 else -0.3 if ey < -3 else 0))
+        time.sleep(min(0.3, 0.01 * max(abs(ex), abs(ey))))
+        pad.send("axis rightx 0")
+        pad.send("axis righty 0")
+
+    win_range_level_1_by(g, lambda: pad.send("axis righttrigger 1"), lambda: pad.send("axis righttrigger 0"), nudge)
+    g.screenshot("won")
+    walk_to(g, "LevelCompletePanel/Next", lambda: pad.tap("dpright"))
+    pad.tap("a")
+    doc = g.until("the range's level list", lambda d: d["scene"] == MENU and pressable(g, d, "ShootingLevel2"), 60)
+    check(doc["prefs"].get("LevelUnlock1", 0) >= 2, "LevelUnlock1 is %s" % doc["prefs"].get("LevelUnlock1"))
+
+
 def quit_by_exit_panel(g):
     g.key("Escape")
     g.press("ExitPanel/Yes", 20)
@@ -409,6 +609,8 @@ FLOWS = {
     "cannon": flow_cannon,
     "replay": flow_replay,
     "fullscreen": flow_fullscreen,
+    "keys": flow_keys,
+    "pad": flow_pad,
 }
 
 
@@ -434,7 +636,17 @@ def main():
             extra = ["--services", world]
         if name == "level_ad_close":
             extra = ["--level", "1"]
+        pad_fifo = None
+        if name == "pad":
+            os.makedirs(out_dir, exist_ok=True)
+            pad_fifo = os.path.join(out_dir, "pad.fifo")
+            if os.path.exists(pad_fifo):
+                os.remove(pad_fifo)
+            os.mkfifo(pad_fifo)
+            os.environ["RINGSHOT_VIRTUAL_PAD"] = pad_fifo
         g = Game(ringshot, out_dir, name, extra, bare=name == "plain")
+        os.environ.pop("RINGSHOT_VIRTUAL_PAD", None)
+        g.pad_fifo = pad_fifo
         t0 = time.monotonic()
         verdict = "ok"
         try:
