@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "client/draw_list.h"
@@ -13,6 +14,7 @@
 #include "client/layout.h"
 #include "client/link_opener.h"
 #include "client/png_writer.h"
+#include "client/scale_control.h"
 #include "client/service_overlay.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
@@ -101,6 +103,12 @@ struct Client::Impl {
     unsigned fbo = 0, colorRb = 0, depthRb = 0;
     int fboWidth = 0, fboHeight = 0;
     bool windowDepth = false;
+    // Dynamic resolution: fed the busy time of each frame that draws the world, from its input
+    // to the end of its swap (a software rasteriser's swap waits for the drawing).
+    std::unique_ptr<client::ScaleControl> scaleControl;
+    std::chrono::steady_clock::time_point frameStart = std::chrono::steady_clock::now();
+    double period = 1.0 / 60.0;
+    bool paced = false;
 
     ~Impl() {
         Application::setLinkHandler(nullptr);
@@ -178,6 +186,20 @@ struct Client::Impl {
     // by a full-screen ad.
     bool polled = false;
     bool covered = false;
+
+    // The display's refresh, as SDL knows it; 60 Hz when it does not.
+    void readRefresh() {
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window);
+        int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        period = 1.0 / (hz >= 24 && hz <= 500 ? hz : 60);
+    }
+
+    void followFrameCost() {
+        if (!scaleControl || !list.hasCamera) return;  // a frame of UI alone costs the same at any scale
+        double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        renderer->setWorldScale(scaleControl->frame(busy));
+    }
 
     // While a full-screen ad holds the frames still the window still reads its events: the ad
     // takes every press (its X closes it) and nothing reaches the game, then or afterwards.
@@ -265,16 +287,30 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     }
     int depthBits = 0;
     m.windowDepth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!m.renderer->init(error)) return false;
-    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    float scale = options.renderScale > 0.f ? options.renderScale : autoRenderScale(glRenderer ? glRenderer : "");
-    m.renderer->setWorldScale(scale);
-    if (softwareRasteriser(glRenderer ? glRenderer : "")) m.renderer->setFlushEvery(kSoftwareFlushDraws);
-    if (m.renderer->worldScale() < 1.f)
-        Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) +
-                  " of the window's size" +
-                  (options.renderScale > 0.f ? "" : " (a software rasteriser; --render-scale 1 for full size)"));
+    const char* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string glRenderer = glName ? glName : "";
+    bool software = softwareRasteriser(glRenderer);
+    // A software rasteriser's swap never waits for the display, and one that did would hide the
+    // frame's cost from the scale's control: the loop paces those frames instead.
+    bool vsync = options.vsync && !software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+    m.paced = !vsync;
+    m.readRefresh();
+    if (dynamicRenderScale(glRenderer, options)) {
+        m.scaleControl = std::make_unique<client::ScaleControl>(m.period);
+        m.renderer->setWorldScale(m.scaleControl->scale());
+        client::ScaleRule rule;
+        Log::info("the 3D world's scale follows the frame time, " + std::to_string(rule.minScale()).substr(0, 4) +
+                  " to " + std::to_string(rule.maxScale()).substr(0, 4) +
+                  " of the window's size (a software rasteriser; --render-scale S pins it)");
+    } else {
+        m.renderer->setWorldScale(options.renderScale > 0.f ? options.renderScale : 1.f);
+        if (m.renderer->worldScale() < 1.f)
+            Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) +
+                      " of the window's size");
+    }
+    if (software) m.renderer->setFlushEvery(kSoftwareFlushDraws);
     m.builder.modelPictures = m.renderer->modelPictures();
     m.text = std::make_unique<client::TextCache>(kFontPath);
     m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
@@ -286,13 +322,15 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     if (options.fullscreen) m.toggleFullscreen();
     Application::setLinkHandler([&m](const std::string& url) { m.links.open(url); });
     Log::info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              glRenderer + ", " + std::to_string(std::lround(1.0 / m.period)) + " Hz" +
+              (m.paced ? " (no vsync: the frames are paced)" : ""));
     return true;
 }
 
 bool Client::pollInput() {
     Impl& m = *impl_;
     m.polled = true;
+    m.frameStart = std::chrono::steady_clock::now();
     // What was held when an ad came up lets go in the first frame after it, where the game sees it.
     if (m.covered) m.input.releaseAll();
     m.covered = false;
@@ -349,7 +387,10 @@ bool Client::pollInput() {
 
 void Client::render(Engine& engine) {
     Impl& m = *impl_;
-    if (!m.polled) m.pollCovered();
+    if (!m.polled) {
+        m.frameStart = std::chrono::steady_clock::now();
+        m.pollCovered();
+    }
     m.polled = false;
     m.draw(engine, !m.windowDepth);
     if (!m.windowDepth) {
@@ -360,6 +401,7 @@ void Client::render(Engine& engine) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m.window);
+    m.followFrameCost();
     if (m.sound) m.sound->syncLoops(engine.scenes());
     m.links.reap();
 }
@@ -384,14 +426,18 @@ bool Client::screenshot(Engine& engine, const std::string& path, std::string& er
 
 void Client::finishGpu() { glFinish(); }
 
+float Client::worldScale() const { return impl_->renderer->worldScale(); }
+double Client::framePeriod() const { return impl_->period; }
+bool Client::pacesFrames() const { return impl_->paced; }
+
 bool softwareRasteriser(const std::string& glRenderer) {
     for (const char* software : {"llvmpipe", "softpipe", "swrast"})
         if (glRenderer.find(software) != std::string::npos) return true;
     return false;
 }
 
-float autoRenderScale(const std::string& glRenderer) {
-    return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f;
+bool dynamicRenderScale(const std::string& glRenderer, const ClientOptions& options) {
+    return softwareRasteriser(glRenderer) && !(options.renderScale > 0.f) && !options.steadyScale;
 }
 
 void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<void()>& afterFrame) {
@@ -399,17 +445,19 @@ void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::f
     engine.renderHook = [&client, &engine] { client.render(engine); };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto due = last;  // when the next frame should start, without vsync
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(client.framePeriod()));
     float dt = 1.f / 60.f;
-    constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
     while (!Application::quitRequested()) {
         engine.frame(dt);
         if (afterFrame) afterFrame();
         if (maxSeconds > 0 && Time::unscaledTime() > maxSeconds) break;
-        auto now = Clock::now();
-        if (now - last < kMinFrame) {
-            std::this_thread::sleep_for(kMinFrame - (now - last));
-            now = Clock::now();
+        if (client.pacesFrames()) {
+            // A late frame is not made up for: the next one is due a period after it.
+            due = std::max(due + period, Clock::now());
+            std::this_thread::sleep_until(due);
         }
+        auto now = Clock::now();
         dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
     }
