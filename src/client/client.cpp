@@ -165,9 +165,11 @@ struct Client::Impl {
 
     // Into the off-screen target (`offscreen`) or the window's back buffer.
     void draw(Engine& engine, bool offscreen) {
-        int w = 0, h = 0;
-        drawableSize(w, h);
-        if (offscreen) ensureTarget(w, h);
+        build(engine);
+        paint(offscreen);
+    }
+
+    void build(Engine& engine) {
         builder.hover = input.hover();
         builder.build(engine.scenes(), Time::unscaledTime(), list);
         if (sound && sound->active()) {
@@ -177,6 +179,12 @@ struct Client::Impl {
             if (builder.buttonPressed) sound->play({"ui_click", 0.5f, false});
         }
         addServiceOverlay(list.ui);
+    }
+
+    void paint(bool offscreen) {
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        if (offscreen) ensureTarget(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? fbo : 0);
         renderer->draw(list, w, h, text.get());
         if (text) text->endFrame();
@@ -186,6 +194,24 @@ struct Client::Impl {
     // by a full-screen ad.
     bool polled = false;
     bool covered = false;
+
+    // A frame of UI alone, the same as the one on screen, is not drawn again: an idle menu then
+    // costs next to nothing. What is on screen: its UI and the drawable's size; `stale` when the
+    // window was exposed or the last one is unknown.
+    std::vector<client::UiDraw> shownUi;
+    int shownW = 0, shownH = 0;
+    bool stale = true;
+    bool unchanged() {
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        bool same =
+            !stale && !list.hasCamera && w == shownW && h == shownH && list.ui == shownUi && !renderer->madePictures();
+        stale = list.hasCamera;  // a world moves on: no need to keep its UI
+        shownW = w;
+        shownH = h;
+        if (!same && !list.hasCamera) shownUi = list.ui;
+        return same;
+    }
 
     // The display's refresh, as SDL knows it; 60 Hz when it does not.
     void readRefresh() {
@@ -210,6 +236,7 @@ struct Client::Impl {
             if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) close();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 Application::setBackground(true);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) stale = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
                 Application::setBackground(false);
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
@@ -220,6 +247,22 @@ struct Client::Impl {
             }
             if (e.type == SDL_MOUSEMOTION)
                 input.mouseMotion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, {0.f, 0.f});
+        }
+    }
+
+    void windowEvent(Uint8 what) {
+        if (what == SDL_WINDOWEVENT_CLOSE) close();
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        if (what == SDL_WINDOWEVENT_LEAVE) input.mouseLeft();
+        if (what == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
+        if (what == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
+        // What the window showed may be gone: the next frame is drawn whatever it holds.
+        if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
+            stale = true;
+        if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = 0, h = 0;
+            windowSize(w, h);
+            input.setWindowSize(w, h);
         }
     }
 
@@ -342,15 +385,8 @@ bool Client::pollInput() {
         switch (e.type) {
             case SDL_QUIT: m.close(); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.close();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.input.releaseAll();
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.input.mouseLeft();
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    m.windowSize(w, h);
-                    m.input.setWindowSize(w, h);
-                }
+                m.windowEvent(e.window.event);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.windowSize(w, h);  // for the presses after it
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -392,7 +428,13 @@ void Client::render(Engine& engine) {
         m.pollCovered();
     }
     m.polled = false;
-    m.draw(engine, !m.windowDepth);
+    m.build(engine);
+    if (m.unchanged()) {
+        if (m.sound) m.sound->syncLoops(engine.scenes());
+        m.links.reap();
+        return;
+    }
+    m.paint(!m.windowDepth);
     if (!m.windowDepth) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
