@@ -3,7 +3,8 @@
 // stand in play), drawn (and waited for) every frame, against the same frames' game update alone.
 // The world's scale is the game's own: on a software rasteriser it follows the frame time as a
 // player's does (`scale` is where it settled, `mean_scale` its mean over the frames). The frames
-// come back to back, unpaced. Needs a display; run it as
+// come back to back, unpaced; an idle menu's frames, the same as the one on screen, are not drawn
+// again, as in the game (the cannon shop's opening is drawn). Needs a display; run it as
 //   XVFB_SCREEN=1920x1080x24 tests/client/xvfb.sh env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
