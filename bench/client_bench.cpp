@@ -1,6 +1,10 @@
 // Frame cost of the desktop client in every scene at 1920x1080: the first loading screen, the
 // main menu (and its cannon shop opening), range and tournament level 1 and cannon level 3 (a
-// stand in play), drawn (and waited for) every frame, against the same frames' game update alone. Needs a display; run it as
+// stand in play), drawn (and waited for) every frame, against the same frames' game update alone.
+// The world's scale is the game's own: on a software rasteriser it follows the frame time as a
+// player's does (`scale` is where it settled, `mean_scale` its mean over the frames). The frames
+// come back to back, unpaced; an idle menu's frames, the same as the one on screen, are not drawn
+// again, as in the game (the cannon shop's opening is drawn). Needs a display; run it as
 //   XVFB_SCREEN=1920x1080x24 tests/client/xvfb.sh env LIBGL_ALWAYS_SOFTWARE=1 build/release/bench/ringshot_client_bench
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -120,6 +124,7 @@ void run(benchmark::State& state, Screen screen, bool draw) {
     begin();
     std::vector<double> ms;
     ms.reserve(kFrames);
+    double scales = 0.0;
     double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         // The loading screen hands over to the menu after a few seconds: start again to keep measuring it.
@@ -129,8 +134,13 @@ void run(benchmark::State& state, Screen screen, bool draw) {
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
+        scales += draw ? client.worldScale() : 0.0;
     }
     report(state, ms);
+    if (draw) {
+        state.counters["scale"] = client.worldScale();
+        state.counters["mean_scale"] = scales / static_cast<double>(std::max<size_t>(1, ms.size()));
+    }
     state.counters["all_threads_cpu_ms"] =
         (processCpuSeconds() - cpu0) * 1000.0 / static_cast<double>(std::max<size_t>(1, ms.size()));
     // The level frames measured include shots that score.

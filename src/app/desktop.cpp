@@ -184,15 +184,18 @@ int realTime(Client& client, const RunnerOptions& given, std::ostream& out) {
 
 }  // namespace
 
-int runDesktop(const RunnerOptions& options, std::ostream& out, const ClientOptions& co) {
+int runDesktop(const RunnerOptions& options, std::ostream& out, const ClientOptions& asked) {
     Client client;
     std::string error;
+    bool scripted = !options.script.empty();
+    bool fixedFrames = scripted || !asked.screenshot.empty() || asked.frames > 0;
+    ClientOptions co = asked;
+    co.steadyScale = co.steadyScale || fixedFrames;  // the same pictures every run
     if (!client.open(co, error)) {
         out << "cannot open the window (" << error << ")\n";
         return kClientUnavailable;
     }
-    bool scripted = !options.script.empty();
-    if (!scripted && co.screenshot.empty() && co.frames <= 0) return realTime(client, options, out);
+    if (!fixedFrames) return realTime(client, options, out);
 
     Runner runner(options, out);
     long rendered = 0;

@@ -17,6 +17,7 @@
 #include "headless/runner.h"
 #ifdef RINGSHOT_CLIENT
 #include "app/desktop.h"
+#include "client/scale_control.h"
 #endif
 
 namespace {
@@ -40,11 +41,13 @@ const CLI::Validator kSeconds(
     },
     "SECONDS");
 
-// The window's own default on a software rasteriser, as --help tells it.
+// The window's own range on a software rasteriser, as --help tells it.
 std::string softwareScaleText() {
 #ifdef RINGSHOT_CLIENT
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(rs::kSoftwareRenderScale));
+    rs::client::ScaleRule rule;
+    char text[48];
+    std::snprintf(text, sizeof text, "between %.2g and %.2g", static_cast<double>(rule.minScale()),
+                  static_cast<double>(rule.maxScale()));
     return text;
 #else
     return "less";
@@ -100,8 +103,8 @@ int main(int argc, char** argv) {
     float renderScale = 0.f;
     app.add_option("--render-scale", renderScale,
                    "window: draw the 3D world at this share of the window's size, the UI at full size "
-                   "(default: 1, or " +
-                       softwareScaleText() + " on a software rasteriser)")
+                   "(default: 1; on a software rasteriser played by hand it moves " +
+                       softwareScaleText() + " to hold the frame rate)")
         ->check(CLI::Range(0.25f, 1.f));
     int balanceLevel = 0, balanceRuns = 40;
     float balanceNoise = 28.f;

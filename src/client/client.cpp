@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "client/draw_list.h"
@@ -13,6 +14,7 @@
 #include "client/layout.h"
 #include "client/link_opener.h"
 #include "client/png_writer.h"
+#include "client/scale_control.h"
 #include "client/service_overlay.h"
 #include "client/sound.h"
 #include "client/text_cache.h"
@@ -92,6 +94,12 @@ struct Client::Impl {
     unsigned fbo = 0, colorRb = 0, depthRb = 0;
     int fboWidth = 0, fboHeight = 0;
     bool windowDepth = false;
+    // Dynamic resolution: fed the busy time of each frame that draws the world, from its input
+    // to the end of its swap (a software rasteriser's swap waits for the drawing).
+    std::unique_ptr<client::ScaleControl> scaleControl;
+    std::chrono::steady_clock::time_point frameStart = std::chrono::steady_clock::now();
+    double period = 1.0 / 60.0;
+    bool paced = false;
 
     ~Impl() {
         Application::setLinkHandler(nullptr);
@@ -151,9 +159,11 @@ struct Client::Impl {
 
     // Into the off-screen target (`offscreen`) or the window's back buffer.
     void draw(Engine& engine, bool offscreen) {
-        int w = 0, h = 0;
-        drawableSize(w, h);
-        if (offscreen) ensureTarget(w, h);
+        build(engine);
+        paint(offscreen);
+    }
+
+    void build(Engine& engine) {
         builder.hover = input.hover();
         builder.focus = engine.focus().shownFocus();
         builder.build(engine.scenes(), Time::unscaledTime(), list);
@@ -164,6 +174,12 @@ struct Client::Impl {
             if (builder.buttonPressed) sound->play({"ui_click", 0.5f, false});
         }
         addServiceOverlay(list.ui);
+    }
+
+    void paint(bool offscreen) {
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        if (offscreen) ensureTarget(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? fbo : 0);
         renderer->draw(list, w, h, text.get());
         if (text) text->endFrame();
@@ -174,6 +190,38 @@ struct Client::Impl {
     bool polled = false;
     bool covered = false;
 
+    // A frame of UI alone, the same as the one on screen, is not drawn again: an idle menu then
+    // costs next to nothing. What is on screen: its UI and the drawable's size; `stale` when the
+    // window was exposed or the last one is unknown.
+    std::vector<client::UiDraw> shownUi;
+    int shownW = 0, shownH = 0;
+    bool stale = true;
+    bool unchanged() {
+        int w = 0, h = 0;
+        drawableSize(w, h);
+        bool same =
+            !stale && !list.hasCamera && w == shownW && h == shownH && list.ui == shownUi && !renderer->madePictures();
+        stale = list.hasCamera;  // a world moves on: no need to keep its UI
+        shownW = w;
+        shownH = h;
+        if (!same && !list.hasCamera) shownUi = list.ui;
+        return same;
+    }
+
+    // The display's refresh, as SDL knows it; 60 Hz when it does not.
+    void readRefresh() {
+        SDL_DisplayMode mode{};
+        int display = SDL_GetWindowDisplayIndex(window);
+        int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        period = 1.0 / (hz >= 24 && hz <= 500 ? hz : 60);
+    }
+
+    void followFrameCost() {
+        if (!scaleControl || !list.hasCamera) return;  // a frame of UI alone costs the same at any scale
+        double busy = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+        renderer->setWorldScale(scaleControl->frame(busy));
+    }
+
     // While a full-screen ad holds the frames still the window still reads its events: the ad
     // takes every press (its X closes it) and nothing reaches the game, then or afterwards.
     void pollCovered() {
@@ -183,6 +231,7 @@ struct Client::Impl {
             if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) close();
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 Application::setBackground(true);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) stale = true;
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED)
                 Application::setBackground(false);
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
@@ -193,6 +242,22 @@ struct Client::Impl {
             }
             if (e.type == SDL_MOUSEMOTION)
                 input.mouseMotion({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, {0.f, 0.f});
+        }
+    }
+
+    void windowEvent(Uint8 what) {
+        if (what == SDL_WINDOWEVENT_CLOSE) close();
+        if (what == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        if (what == SDL_WINDOWEVENT_LEAVE) input.mouseLeft();
+        if (what == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
+        if (what == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
+        // What the window showed may be gone: the next frame is drawn whatever it holds.
+        if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
+            stale = true;
+        if (what == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = 0, h = 0;
+            windowSize(w, h);
+            input.setWindowSize(w, h);
         }
     }
 
@@ -282,16 +347,30 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     }
     int depthBits = 0;
     m.windowDepth = SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits) == 0 && depthBits >= 16;
-    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!m.renderer->init(error)) return false;
-    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    float scale = options.renderScale > 0.f ? options.renderScale : autoRenderScale(glRenderer ? glRenderer : "");
-    m.renderer->setWorldScale(scale);
-    if (softwareRasteriser(glRenderer ? glRenderer : "")) m.renderer->setFlushEvery(kSoftwareFlushDraws);
-    if (m.renderer->worldScale() < 1.f)
-        Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) +
-                  " of the window's size" +
-                  (options.renderScale > 0.f ? "" : " (a software rasteriser; --render-scale 1 for full size)"));
+    const char* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string glRenderer = glName ? glName : "";
+    bool software = softwareRasteriser(glRenderer);
+    // A software rasteriser's swap never waits for the display, and one that did would hide the
+    // frame's cost from the scale's control: the loop paces those frames instead.
+    bool vsync = options.vsync && !software && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+    m.paced = !vsync;
+    m.readRefresh();
+    if (dynamicRenderScale(glRenderer, options)) {
+        m.scaleControl = std::make_unique<client::ScaleControl>(m.period);
+        m.renderer->setWorldScale(m.scaleControl->scale());
+        client::ScaleRule rule;
+        Log::info("the 3D world's scale follows the frame time, " + std::to_string(rule.minScale()).substr(0, 4) +
+                  " to " + std::to_string(rule.maxScale()).substr(0, 4) +
+                  " of the window's size (a software rasteriser; --render-scale S pins it)");
+    } else {
+        m.renderer->setWorldScale(options.renderScale > 0.f ? options.renderScale : 1.f);
+        if (m.renderer->worldScale() < 1.f)
+            Log::info("the 3D world is drawn at " + std::to_string(m.renderer->worldScale()).substr(0, 4) +
+                      " of the window's size");
+    }
+    if (software) m.renderer->setFlushEvery(kSoftwareFlushDraws);
     m.builder.modelPictures = m.renderer->modelPictures();
     m.text = std::make_unique<client::TextCache>(kFontPath);
     m.sound = std::make_unique<client::SoundPlayer>(dataDir() + "/sounds");
@@ -307,13 +386,15 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     if (m.padStarted) m.virtualPad->openFromEnvironment();
     Application::setLinkHandler([&m](const std::string& url) { m.links.open(url); });
     Log::info(std::string("window open: OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              glRenderer + ", " + std::to_string(std::lround(1.0 / m.period)) + " Hz" +
+              (m.paced ? " (no vsync: the frames are paced)" : ""));
     return true;
 }
 
 bool Client::pollInput() {
     Impl& m = *impl_;
     m.polled = true;
+    m.frameStart = std::chrono::steady_clock::now();
     // What was held when an ad came up lets go in the first frame after it, where the game sees it.
     if (m.covered) m.input.releaseAll();
     m.covered = false;
@@ -331,15 +412,8 @@ bool Client::pollInput() {
             case SDL_CONTROLLERAXISMOTION: m.padEvent(e); break;
             case SDL_QUIT: m.close(); break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m.close();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m.input.releaseAll();
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE) m.input.mouseLeft();
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::setBackground(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::setBackground(false);
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    m.windowSize(w, h);
-                    m.input.setWindowSize(w, h);
-                }
+                m.windowEvent(e.window.event);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m.windowSize(w, h);  // for the presses after it
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
@@ -376,9 +450,18 @@ bool Client::pollInput() {
 
 void Client::render(Engine& engine) {
     Impl& m = *impl_;
-    if (!m.polled) m.pollCovered();
+    if (!m.polled) {
+        m.frameStart = std::chrono::steady_clock::now();
+        m.pollCovered();
+    }
     m.polled = false;
-    m.draw(engine, !m.windowDepth);
+    m.build(engine);
+    if (m.unchanged()) {
+        if (m.sound) m.sound->syncLoops(engine.scenes());
+        m.links.reap();
+        return;
+    }
+    m.paint(!m.windowDepth);
     if (!m.windowDepth) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -387,6 +470,7 @@ void Client::render(Engine& engine) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(m.window);
+    m.followFrameCost();
     if (m.sound) m.sound->syncLoops(engine.scenes());
     m.links.reap();
 }
@@ -411,14 +495,18 @@ bool Client::screenshot(Engine& engine, const std::string& path, std::string& er
 
 void Client::finishGpu() { glFinish(); }
 
+float Client::worldScale() const { return impl_->renderer->worldScale(); }
+double Client::framePeriod() const { return impl_->period; }
+bool Client::pacesFrames() const { return impl_->paced; }
+
 bool softwareRasteriser(const std::string& glRenderer) {
     for (const char* software : {"llvmpipe", "softpipe", "swrast"})
         if (glRenderer.find(software) != std::string::npos) return true;
     return false;
 }
 
-float autoRenderScale(const std::string& glRenderer) {
-    return softwareRasteriser(glRenderer) ? kSoftwareRenderScale : 1.f;
+bool dynamicRenderScale(const std::string& glRenderer, const ClientOptions& options) {
+    return softwareRasteriser(glRenderer) && !(options.renderScale > 0.f) && !options.steadyScale;
 }
 
 void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::function<bool()>& afterFrame) {
@@ -426,17 +514,19 @@ void runRealTime(Client& client, Engine& engine, double maxSeconds, const std::f
     engine.renderHook = [&client, &engine] { client.render(engine); };
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto due = last;  // when the next frame should start, without vsync
+    auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(client.framePeriod()));
     float dt = 1.f / 60.f;
-    constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);  // when the driver does not wait
     while (!Application::quitRequested()) {
         engine.frame(dt);
         if (afterFrame && !afterFrame()) break;
         if (maxSeconds > 0 && Time::unscaledTime() > maxSeconds) break;
-        auto now = Clock::now();
-        if (now - last < kMinFrame) {
-            std::this_thread::sleep_for(kMinFrame - (now - last));
-            now = Clock::now();
+        if (client.pacesFrames()) {
+            // A late frame is not made up for: the next one is due a period after it.
+            due = std::max(due + period, Clock::now());
+            std::this_thread::sleep_until(due);
         }
+        auto now = Clock::now();
         dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
     }

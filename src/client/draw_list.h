@@ -77,6 +77,8 @@ struct UiDraw {
     // list's viewport, a filled image's share.
     bool clipped = false;
     glm::vec2 clipLo{0.f}, clipHi{0.f};
+
+    bool operator==(const UiDraw&) const = default;
 };
 
 // The light and air of the scene: the sun (towards it, world space), the sky and the fog.

@@ -1008,7 +1008,9 @@ bool GlRenderer::ensureWorldTarget(int width, int height) {
 
 void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
     if (!ready_) return;
+    int made = shop_.rendered();
     shop_.prepare(list.ui);
+    madePictures_ = shop_.rendered() != made;
     ++frame_;
     bound_ = nullptr;
     GLint target = 0;

@@ -30,6 +30,8 @@ public:
     void draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text);
     // The shops can show pictures rendered from the models (else their vector drawings).
     bool modelPictures() const { return shopReady_; }
+    // True when the last draw made shop pictures: the same list drawn again may show more.
+    bool madePictures() const { return madePictures_; }
     // The share of the target's width and height the 3D world is drawn at (then stretched over
     // it); the UI always goes at full size. Clamped to [kMinWorldScale, 1].
     void setWorldScale(float scale);
@@ -165,7 +167,7 @@ private:
     Clip clip_;
     PictureTextures pictures_;
     ShopPictures shop_;
-    bool ready_ = false, shopReady_ = false;
+    bool ready_ = false, shopReady_ = false, madePictures_ = false;
 
 public:
     // The share of the depth range in front of the world that the gun in hand is drawn into.

@@ -47,12 +47,14 @@ def main():
     p = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60)
     if p.returncode != 0 or "--start" not in p.stdout:
         failures.append(f"--help: exit {p.returncode}")
-    # The software rasteriser's render scale: --help and the README tell the same default.
-    readme = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")).read()
-    told = re.search(r"the 3D world is drawn at ([0-9.]+) of\s+the window's size", readme)
-    helped = re.search(r"or ([0-9.]+) on a software\s+rasteriser", " ".join(p.stdout.split()))
-    if p.returncode == 0 and "--render-scale" in p.stdout and (not told or not helped or told[1] != helped[1]):
-        failures.append("--render-scale: --help says %s, the README %s" % (helped and helped[1], told and told[1]))
+    # The software rasteriser's range of world scales: --help and the README tell the same.
+    readme = " ".join(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")).read().split())
+    told = re.search(r"its scale moves between ([0-9.]+) and ([0-9.]+)", readme)
+    helped = re.search(r"it moves between ([0-9.]+) and ([0-9.]+)", " ".join(p.stdout.split()))
+    if p.returncode == 0 and "--render-scale" in p.stdout and (
+            not told or not helped or told.groups() != helped.groups()):
+        failures.append("--render-scale: --help says %s, the README %s" % (helped and helped.groups(),
+                                                                           told and told.groups()))
     for f in failures:
         print(f)
     return 1 if failures else 0

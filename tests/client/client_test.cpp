@@ -244,14 +244,21 @@ TEST_F(Mapping, MouseMotionMovesThePointerWithoutAPress) {
 
 // ---- primitives and the view ----------------------------------------------------------------
 
-TEST(RenderScale, SoftwareRasterisersDrawTheWorldSmallerAndScalesStayInRange) {
-    const std::pair<const char*, float> drivers[] = {{"llvmpipe (LLVM 15.0.7, 256 bits)", rs::kSoftwareRenderScale},
-                                                     {"softpipe", rs::kSoftwareRenderScale},
-                                                     {"Mesa swrast", rs::kSoftwareRenderScale},
-                                                     {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 1.f},
-                                                     {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7)", 1.f},
-                                                     {"", 1.f}};
-    for (const auto& [name, scale] : drivers) EXPECT_EQ(rs::autoRenderScale(name), scale) << name;
+TEST(RenderScale, SoftwareRasterisersFollowTheFrameCostUnlessPinnedAndScalesStayInRange) {
+    const std::pair<const char*, bool> drivers[] = {{"llvmpipe (LLVM 15.0.7, 256 bits)", true},
+                                                    {"softpipe", true},
+                                                    {"Mesa swrast", true},
+                                                    {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                                                    {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.7)", false},
+                                                    {"", false}};
+    rs::ClientOptions played, pinned, steady;
+    pinned.renderScale = 0.8f;
+    steady.steadyScale = true;
+    for (const auto& [name, dynamic] : drivers) {
+        EXPECT_EQ(rs::dynamicRenderScale(name, played), dynamic) << name;
+        EXPECT_FALSE(rs::dynamicRenderScale(name, pinned)) << name;
+        EXPECT_FALSE(rs::dynamicRenderScale(name, steady)) << name;
+    }
 
     rs::client::GlRenderer r;  // no GL needed to hold a scale
     const std::pair<float, float> scales[] = {{0.75f, 0.75f},
