@@ -34,7 +34,8 @@ bool shown(rs::Runner& r, const char* name) {
 }
 
 // One iteration plays range level 1 from the first frame to the complete panel: a shot every
-// half second at the bull's-eye. The scene build is outside the timing.
+// half second at the bull's-eye. The scene build is outside the timing; the counters count every
+// frame run, the shots' own too.
 void BM_BotPlaysRangeLevel(benchmark::State& state) {
     std::ostringstream out;
     const char* scene = rs::playMode(rs::GameModes::IndoorShooting).scene;
@@ -49,11 +50,12 @@ void BM_BotPlaysRangeLevel(benchmark::State& state) {
         runner.engine().scenes().openNow(scene);
         rs::Log::clear();
         state.ResumeTiming();
+        const long first = runner.framesRun();
         for (int f = 0; f < 60 * 60 && !shown(runner, "LevelCompletePanel"); ++f) {
-            if (f % 30 == 15) runner.shoot("15");
+            if (f % 30 == 15) runner.shoot("15");  // holds the press over its own frames
             runner.frames(1);
-            ++frames;
         }
+        frames += runner.framesRun() - first;
     }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["us_per_frame"] =

@@ -68,9 +68,16 @@ void Scene::endBuild() {
         if (b) b->refreshEnabled();
 }
 
+void Scene::registerBehaviour(Behaviour* b) {
+    if (!b->started()) starts_.push_back(b);
+    if (b->hasUpdate()) updates_.push_back(b);
+    if (b->hasLateUpdate()) lateUpdates_.push_back(b);
+}
+
 void Scene::runStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // Behaviours started here (by an earlier start) start in the same pass.
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        Behaviour* b = starts_[i];
         if (!b || b->started() || !b->awoken() || !b->isActiveAndEnabled()) continue;
         b->markStarted();
         guarded(b->gameObject()->name, "start", [b] { b->start(); });
@@ -78,21 +85,34 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates() {
-    size_t n = behaviours_.size();  // behaviours added during update start next frame
+    size_t n = updates_.size();  // behaviours added during update start next frame
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = updates_[i];
         if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
         guarded(b->gameObject()->name, "update", [b] { b->update(); });
+        if (!b->hasUpdate()) updates_[i] = nullptr;
     }
 }
 
 void Scene::runLateUpdates() {
-    size_t n = behaviours_.size();
+    size_t n = lateUpdates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = lateUpdates_[i];
         if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
         guarded(b->gameObject()->name, "lateUpdate", [b] { b->lateUpdate(); });
+        if (!b->hasLateUpdate()) lateUpdates_[i] = nullptr;
     }
+}
+
+void Scene::unlist(const std::vector<GameObject*>& tree) {
+    auto inTree = [&tree](const Behaviour* b) {
+        for (auto* g : tree)
+            if (b->gameObject() == g) return true;
+        return false;
+    };
+    for (auto* list : {&starts_, &updates_, &lateUpdates_})
+        for (auto& b : *list)
+            if (b && inTree(b)) b = nullptr;
 }
 
 void Scene::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
@@ -108,17 +128,17 @@ void Scene::destroyNow(GameObject* obj) {
         for (auto& c : g->components()) c->markPendingDestroy();
     }
     for (auto* g : tree)
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                b->refreshEnabled();  // onDisable
-                if (b->awoken()) guarded(g->name, "onDestroy", [b] { b->onDestroy(); });
-            }
+        for (size_t i = 0; i < g->behaviours().size(); ++i) {
+            Behaviour* b = g->behaviours()[i];
+            b->refreshEnabled();  // onDisable
+            if (b->awoken()) guarded(g->name, "onDestroy", [b] { b->onDestroy(); });
+        }
     obj->transform.setParent(nullptr, false);
-    for (auto* g : tree) {
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-    }
+    // Every behaviour marked for destruction: this tree's and any still queued, which no step
+    // reaches again either.
+    for (auto* list : {&starts_, &updates_, &lateUpdates_})
+        for (auto& b : *list)
+            if (b && b->isPendingDestroy()) b = nullptr;
     // Children first so no child points at a freed parent.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
@@ -142,7 +162,9 @@ void Scene::flushDestroyed() {
         for (auto& r : queue)
             if (r) destroyNow(r.get());
     }
-    std::erase(behaviours_, nullptr);
+    std::erase_if(starts_, [](const Behaviour* b) { return !b || b->started(); });
+    std::erase(updates_, nullptr);
+    std::erase(lateUpdates_, nullptr);
 }
 
 void Scene::teardown() {
@@ -151,7 +173,9 @@ void Scene::teardown() {
     for (auto* r : roots()) destroy(r);
     flushDestroyed();
     objects_.clear();
-    behaviours_.clear();
+    starts_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     tearingDown_ = false;
 }
 
@@ -159,17 +183,14 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
     if (!root || root->parent()) return;
     std::vector<GameObject*> tree;
     collectTree(root, tree);
+    unlist(tree);
     for (auto* g : tree) {
         auto pos = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
         if (pos == objects_.end()) continue;
         other.objects_.push_back(std::move(*pos));
         objects_.erase(pos);
         g->setScene(&other);
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                other.behaviours_.push_back(b);
-            }
+        for (auto* b : g->behaviours()) other.registerBehaviour(b);
     }
 }
 

@@ -43,16 +43,23 @@ public:
     void teardown();
 
     // Engine bookkeeping.
-    void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void registerBehaviour(Behaviour* b);
     void moveRootTo(GameObject* root, Scene& other);
 
 private:
     void destroyNow(GameObject* obj);
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
+    // Empties the slots of the tree's behaviours in every step's list (they close up at the end of the frame).
+    void unlist(const std::vector<GameObject*>& tree);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // The behaviours each step may still reach, in the order they came to this scene: those not
+    // started yet, and those not known to lack update or lateUpdate. A slot empties (nullptr) when
+    // its behaviour goes or turns out to lack the step.
+    std::vector<Behaviour*> starts_;
+    std::vector<Behaviour*> updates_;
+    std::vector<Behaviour*> lateUpdates_;
     std::vector<Ref<GameObject>> destroyQueue_;
     struct Timed {
         Ref<GameObject> obj;

@@ -36,7 +36,7 @@ ScrollRect* scrollableAt(const GameObject* g, glm::vec2 p) {
 GameObject* catcherAt(SceneManager& scenes, glm::vec2 p) {
     const auto& objs = scenes.active().objects();
     for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-        if (GameObject* g = it->get(); catches(g) && under(g, p)) return g;
+        if (GameObject* g = it->get(); live(g) && catches(g) && under(g, p)) return g;  // the cheap test first
     return nullptr;
 }
 }  // namespace
