@@ -47,6 +47,9 @@ public:
     bool started() const { return started_; }
     void markStarted() { started_ = true; }
     bool hasUpdate() const { return !noUpdate_; }
+    // Where it came to its scene: the steps run behaviours in this order.
+    unsigned long long order() const { return order_; }
+    void setOrder(unsigned long long o) { order_ = o; }
     bool hasLateUpdate() const { return !noLateUpdate_; }
     // Brings onEnable/onDisable in line with enabled and the object's activity.
     void refreshEnabled();
@@ -59,6 +62,7 @@ private:
     bool enabledNotified_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    unsigned long long order_ = 0;
 };
 
 }  // namespace rs

@@ -68,39 +68,67 @@ void Scene::endBuild() {
         if (b) b->refreshEnabled();
 }
 
+void Scene::insertInOrder(std::vector<Listed>& list, Behaviour* b) {
+    const unsigned long long order = b->order();
+    if (list.empty() || list.back().order < order) {  // the common case: the newest
+        list.push_back({order, b});
+        return;
+    }
+    auto at = std::lower_bound(list.begin(), list.end(), order, [](const Listed& l, auto o) { return l.order < o; });
+    if (at != list.end() && at->order == order) {
+        at->b = b;
+        return;
+    }
+    list.insert(at, {order, b});
+}
+
 void Scene::registerBehaviour(Behaviour* b) {
-    if (!b->started()) starts_.push_back(b);
-    if (b->hasUpdate()) updates_.push_back(b);
-    if (b->hasLateUpdate()) lateUpdates_.push_back(b);
+    b->setOrder(nextOrder_++);
+    // One that comes from another scene may be awoken or started already.
+    if (b->awoken() && !b->started()) insertInOrder(starts_, b);
+    if (b->started() && b->hasUpdate()) insertInOrder(updates_, b);
+    if (b->started() && b->hasLateUpdate()) insertInOrder(lateUpdates_, b);
+}
+
+void Scene::listStart(Behaviour* b) {
+    if (!b->started()) insertInOrder(starts_, b);
 }
 
 void Scene::runStarts() {
-    // Behaviours started here (by an earlier start) start in the same pass.
+    // In order; one awoken by an earlier start in this pass and listed after it starts in this pass too.
     for (size_t i = 0; i < starts_.size(); ++i) {
-        Behaviour* b = starts_[i];
+        Behaviour* b = starts_[i].b;
         if (!b || b->started() || !b->awoken() || !b->isActiveAndEnabled()) continue;
+        const unsigned long long order = starts_[i].order;
         b->markStarted();
+        // Listed before its start runs: a start that moves its object to another scene takes it along.
+        if (b->hasUpdate()) insertInOrder(updates_, b);
+        if (b->hasLateUpdate()) insertInOrder(lateUpdates_, b);
         guarded(b->gameObject()->name, "start", [b] { b->start(); });
+        // The start may have listed behaviours before this one.
+        i = static_cast<size_t>(std::lower_bound(starts_.begin(), starts_.end(), order,
+                                                 [](const Listed& l, auto o) { return l.order < o; }) -
+                                starts_.begin());
     }
 }
 
 void Scene::runUpdates() {
-    size_t n = updates_.size();  // behaviours added during update start next frame
+    size_t n = updates_.size();  // behaviours that come during update wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = updates_[i];
-        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = updates_[i].b;
+        if (!b || !b->isActiveAndEnabled()) continue;
         guarded(b->gameObject()->name, "update", [b] { b->update(); });
-        if (!b->hasUpdate()) updates_[i] = nullptr;
+        if (!b->hasUpdate()) updates_[i].b = nullptr;
     }
 }
 
 void Scene::runLateUpdates() {
     size_t n = lateUpdates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = lateUpdates_[i];
-        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = lateUpdates_[i].b;
+        if (!b || !b->isActiveAndEnabled()) continue;
         guarded(b->gameObject()->name, "lateUpdate", [b] { b->lateUpdate(); });
-        if (!b->hasLateUpdate()) lateUpdates_[i] = nullptr;
+        if (!b->hasLateUpdate()) lateUpdates_[i].b = nullptr;
     }
 }
 
@@ -111,8 +139,8 @@ void Scene::unlist(const std::vector<GameObject*>& tree) {
         return false;
     };
     for (auto* list : {&starts_, &updates_, &lateUpdates_})
-        for (auto& b : *list)
-            if (b && inTree(b)) b = nullptr;
+        for (auto& l : *list)
+            if (l.b && inTree(l.b)) l.b = nullptr;
 }
 
 void Scene::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
@@ -137,8 +165,8 @@ void Scene::destroyNow(GameObject* obj) {
     // Every behaviour marked for destruction: this tree's and any still queued, which no step
     // reaches again either.
     for (auto* list : {&starts_, &updates_, &lateUpdates_})
-        for (auto& b : *list)
-            if (b && b->isPendingDestroy()) b = nullptr;
+        for (auto& l : *list)
+            if (l.b && l.b->isPendingDestroy()) l.b = nullptr;
     // Children first so no child points at a freed parent.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
@@ -162,9 +190,9 @@ void Scene::flushDestroyed() {
         for (auto& r : queue)
             if (r) destroyNow(r.get());
     }
-    std::erase_if(starts_, [](const Behaviour* b) { return !b || b->started(); });
-    std::erase(updates_, nullptr);
-    std::erase(lateUpdates_, nullptr);
+    std::erase_if(starts_, [](const Listed& l) { return !l.b || l.b->started(); });
+    std::erase_if(updates_, [](const Listed& l) { return !l.b; });
+    std::erase_if(lateUpdates_, [](const Listed& l) { return !l.b; });
 }
 
 void Scene::teardown() {

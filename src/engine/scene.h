@@ -44,6 +44,7 @@ public:
 
     // Engine bookkeeping.
     void registerBehaviour(Behaviour* b);
+    void listStart(Behaviour* b);  // awoken, so it may start
     void moveRootTo(GameObject* root, Scene& other);
 
 private:
@@ -54,12 +55,19 @@ private:
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // The behaviours each step may still reach, in the order they came to this scene: those not
-    // started yet, and those not known to lack update or lateUpdate. A slot empties (nullptr) when
-    // its behaviour goes or turns out to lack the step.
-    std::vector<Behaviour*> starts_;
-    std::vector<Behaviour*> updates_;
-    std::vector<Behaviour*> lateUpdates_;
+    // The behaviours each step may reach, in the order they came to this scene: the awoken ones not
+    // started yet, and the started ones not known to lack update or lateUpdate. A slot empties
+    // (nullptr, keeping its order) when its behaviour goes or turns out to lack the step; the lists
+    // close up at the end of the frame.
+    struct Listed {
+        unsigned long long order;
+        Behaviour* b;
+    };
+    static void insertInOrder(std::vector<Listed>& list, Behaviour* b);
+    std::vector<Listed> starts_;
+    std::vector<Listed> updates_;
+    std::vector<Listed> lateUpdates_;
+    unsigned long long nextOrder_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     struct Timed {
         Ref<GameObject> obj;
