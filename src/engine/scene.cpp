@@ -167,12 +167,27 @@ void Scene::destroyNow(GameObject* obj) {
     for (auto* list : {&starts_, &updates_, &lateUpdates_})
         for (auto& l : *list)
             if (l.b && l.b->isPendingDestroy()) l.b = nullptr;
-    // Children first so no child points at a freed parent.
+    // The tree's objects leave the list in one pass (a scene's teardown frees hundreds), then are
+    // freed children first so no child points at a freed parent.
+    std::vector<GameObject*> members(tree);
+    std::sort(members.begin(), members.end());
+    std::vector<std::unique_ptr<GameObject>> owned;
+    owned.reserve(tree.size());
+    size_t kept = 0;
+    for (auto& p : objects_) {
+        if (std::binary_search(members.begin(), members.end(), p.get()))
+            owned.push_back(std::move(p));
+        else
+            objects_[kept++] = std::move(p);
+    }
+    objects_.resize(kept);
+    std::sort(owned.begin(), owned.end());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         g->transform.setParent(nullptr, false);
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
-        if (pos != objects_.end()) objects_.erase(pos);
+        auto pos =
+            std::lower_bound(owned.begin(), owned.end(), g, [](const auto& p, GameObject* x) { return p.get() < x; });
+        if (pos != owned.end() && pos->get() == g) pos->reset();
     }
 }
 
