@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:?usage: scripts/crash-trials.sh N}
-cmake --preset release >/dev/null
-cmake --build --preset release -j "${JOBS:-4}" --target ringshot >/dev/null
+. scripts/jobs.sh
+# PREBUILT=1: the caller has built it (scripts/test.sh, while other trees build beside it).
+if [ -z "${PREBUILT:-}" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$JOBS" --target ringshot >/dev/null
+fi
 exec python3 tests/crash/trials.py build/release/ringshot "$n" ${SEED:+--seed "$SEED"} ${TIGHT:+--tight "$TIGHT"}

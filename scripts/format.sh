@@ -7,11 +7,11 @@ cd "$(dirname "$0")/.."
 fmt=$(command -v clang-format-14 || command -v clang-format)
 mapfile -d '' files < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 if [ "${1:-}" = "--check" ]; then
-  bad=0
-  for f in "${files[@]}"; do
-    if ! "$fmt" --dry-run --Werror "$f" >/dev/null 2>&1; then echo "format: $f differs from .clang-format"; bad=1; fi
-  done
-  [ "$bad" -eq 0 ] && echo "format: every file follows .clang-format"
-  exit "$bad"
+  # One clang-format per file, over the cores; each prints the files that differ.
+  bad=$(printf '%s\0' "${files[@]}" | FMT="$fmt" xargs -0 -P "$(nproc)" -n 1 sh -c \
+    '"$FMT" --dry-run --Werror "$1" >/dev/null 2>&1 || echo "format: $1 differs from .clang-format"' sh)
+  [ -z "$bad" ] && { echo "format: every file follows .clang-format"; exit 0; }
+  echo "$bad"
+  exit 1
 fi
 printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 "$fmt" -i

@@ -10,8 +10,12 @@ target=${1:?usage: scripts/fuzz.sh TARGET SECONDS}
 seconds=${2:?usage: scripts/fuzz.sh TARGET SECONDS}
 shift 2
 [ -d "fuzz/corpus/$target" ] || { echo "no such fuzz target: $target" >&2; exit 2; }
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${JOBS:-4}" --target "fuzz_$target" >/dev/null
+. scripts/jobs.sh
+# PREBUILT=1: every target is built already, so several runs can share the tree at once.
+if [ -z "${PREBUILT:-}" ]; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$JOBS" --target "fuzz_$target" >/dev/null
+fi
 artifacts="build/fuzz/artifacts/$target"
 mkdir -p "$artifacts"
 scratch=$(mktemp -d)

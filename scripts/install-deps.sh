@@ -9,6 +9,7 @@ pkgs=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev libgl-dev libpng-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri xdotool imagemagick
   gnuplot-nox bc python3
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${pkgs[@]}"; do

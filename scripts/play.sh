@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+. scripts/jobs.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target ringshot
+cmake --build --preset release -j "$JOBS" --target ringshot
 exec build/release/ringshot "$@"

@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 n=${1:?usage: scripts/soak.sh N [--seed FIRST] [--frames F]}
 shift
-cmake --preset sanitizer >/dev/null
-cmake --build --preset sanitizer -j "${JOBS:-4}" --target ringshot >/dev/null
+. scripts/jobs.sh
+if [ -z "${PREBUILT:-}" ]; then
+  cmake --preset sanitizer >/dev/null
+  cmake --build --preset sanitizer -j "$JOBS" --target ringshot >/dev/null
+fi
 exec python3 tests/soak/soak.py build/sanitizer/ringshot "$n" --jobs "${SOAK_JOBS:-$(nproc)}" "$@"

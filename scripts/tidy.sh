@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 db=build/release
 [ -f "$db/compile_commands.json" ] || cmake --preset release >/dev/null
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
-jobs=${JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}
+. scripts/jobs.sh
+jobs=$JOBS
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 # Only the files the build compiles (the client is left out when it is not built).

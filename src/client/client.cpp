@@ -17,6 +17,7 @@
 #include "client/sound.h"
 #include "client/text_cache.h"
 #include "client/x11_drawable.h"
+#include "core/content.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -277,7 +278,7 @@ bool Client::open(const ClientOptions& options, std::string& error) {
                   (options.renderScale > 0.f ? "" : " (a software rasteriser; --render-scale 1 for full size)"));
     m.builder.modelPictures = m.renderer->modelPictures();
     m.text = std::make_unique<client::TextCache>(kFontPath);
-    m.sound = std::make_unique<client::SoundPlayer>(std::string(RINGSHOT_DATA_DIR) + "/sounds");
+    m.sound = std::make_unique<client::SoundPlayer>(dataDir() + "/sounds");
     m.sound->open();
     // Each gun its own report, by the gun in hand.
     m.sound->variant = [&m](const std::string& clip) {

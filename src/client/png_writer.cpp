@@ -6,8 +6,12 @@
 
 namespace rs::client {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
-    if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 3) {
+namespace {
+
+bool writeRows(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels, int channels,
+               std::string& error) {
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    if (width <= 0 || height <= 0 || pixels.size() < rowBytes * static_cast<size_t>(height)) {
         error = "no pixels to write";
         return false;
     }
@@ -32,16 +36,28 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 3));
+        png_write_row(png, const_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * rowBytes));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool ok = std::fclose(f) == 0;
     if (!ok) error = "cannot finish " + path;
     return ok;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb, std::string& error) {
+    return writeRows(path, width, height, rgb, 3, error);
+}
+
+bool writePngRgba(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                  std::string& error) {
+    return writeRows(path, width, height, rgba, 4, error);
 }
 
 }  // namespace rs::client

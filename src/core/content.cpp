@@ -1,6 +1,7 @@
 #include "core/content.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "core/text_file.h"
@@ -80,9 +81,26 @@ bool readString(const nlohmann::json& obj, const std::string& where, const char*
 }
 }  // namespace
 
+std::string dataDirFor(const char* env, const std::string& exe) {
+    namespace fs = std::filesystem;
+    if (env && env[0]) return env;
+    const fs::path dir = fs::path(exe).parent_path();
+    const fs::path installed = (dir / RINGSHOT_DATA_FROM_BIN).lexically_normal();
+    for (const fs::path& p : {installed, dir / "data"}) {
+        std::error_code ec;
+        if (fs::is_regular_file(p / "content.json", ec)) return p.string();
+    }
+    // Neither: the start-up error then names where an installed game keeps its data.
+    return installed.string();
+}
+
 std::string dataDir() {
-    if (const char* d = std::getenv("RINGSHOT_DATA")) return d;
-    return RINGSHOT_DATA_DIR;
+    static const std::string exe = [] {
+        std::error_code ec;
+        std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : p.string();
+    }();
+    return dataDirFor(std::getenv("RINGSHOT_DATA"), exe);
 }
 
 std::string Content::defaultPath() { return dataDir() + "/content.json"; }

@@ -37,6 +37,11 @@ struct Content {
     static void set(const Content& c);
 };
 
+// The game's data folder: $RINGSHOT_DATA when set, else where the install puts it relative to the
+// binary (<prefix>/bin/../share/ringshot), else data/ beside the binary (the build tree's link to
+// the repository's data/). No path is compiled in.
 std::string dataDir();
+// The same choice for a value of $RINGSHOT_DATA (null when unset) and the binary's path.
+std::string dataDirFor(const char* env, const std::string& exe);
 
 }  // namespace rs
