@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <tuple>
 #include <random>
@@ -98,6 +99,15 @@ struct WarmStand {
     }
 };
 
+// The timed steps, out of line so an instruction count can be taken of them alone
+// (valgrind --tool=callgrind --toggle-collect='*timedSteps*').
+[[gnu::noinline]] void timedStepsOurs(PhysicsWorld& physics) {
+    for (int i = 0; i < kTimedSteps; ++i) physics.simulate(PhysicsWorld::kFixedStep);
+}
+[[gnu::noinline]] void timedStepsPlain(btDiscreteDynamicsWorld& world) {
+    for (int i = 0; i < kTimedSteps; ++i) world.stepSimulation(PhysicsWorld::kFixedStep, 0, PhysicsWorld::kFixedStep);
+}
+
 void BM_StandStepOurLayer(benchmark::State& state) {
     WarmStand warm;
     PhysicsWorld& physics = warm.runner->engine().physics();
@@ -105,7 +115,7 @@ void BM_StandStepOurLayer(benchmark::State& state) {
         state.PauseTiming();
         warm.reset();
         state.ResumeTiming();
-        for (int i = 0; i < kTimedSteps; ++i) physics.simulate(PhysicsWorld::kFixedStep);
+        timedStepsOurs(physics);
     }
     state.SetItemsProcessed(state.iterations() * kTimedSteps);
 }
@@ -162,21 +172,27 @@ struct PlainWorld {
     }
 };
 
+// The warmed scene's active colliders copied into a plain world; bodies counts the moving ones.
+std::unique_ptr<PlainWorld> copyOf(WarmStand& warm, int& bodies) {
+    auto w = std::make_unique<PlainWorld>();
+    bodies = 0;
+    for (auto& o : warm.runner->engine().scenes().active().objects())
+        if (auto* c = o->getComponent<Collider>(); c && c->isActiveAndEnabled()) {
+            w->copy(*c);
+            bodies += o->getComponent<Rigidbody>() != nullptr;
+        }
+    return w;
+}
+
 void BM_StandStepPlainBullet(benchmark::State& state) {
     WarmStand warm;
     int bodies = 0;
     for (auto _ : state) {
         state.PauseTiming();
         warm.reset();
-        auto w = std::make_unique<PlainWorld>();
-        bodies = 0;
-        for (auto& o : warm.runner->engine().scenes().active().objects())
-            if (auto* c = o->getComponent<Collider>(); c && c->isActiveAndEnabled()) {
-                w->copy(*c);
-                bodies += o->getComponent<Rigidbody>() != nullptr;
-            }
+        auto w = copyOf(warm, bodies);
         state.ResumeTiming();
-        for (int i = 0; i < kTimedSteps; ++i) w->world.stepSimulation(0.02f, 0, 0.02f);
+        timedStepsPlain(w->world);
         state.PauseTiming();
         w.reset();
         state.ResumeTiming();
@@ -185,6 +201,40 @@ void BM_StandStepPlainBullet(benchmark::State& state) {
     state.counters["bodies"] = bodies;
 }
 BENCHMARK(BM_StandStepPlainBullet)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+// Both on the same warmed stand in each iteration, taking turns at going first, so a busy machine
+// weighs on both alike: vs_plain is our layer's time over plain Bullet's (the aim is 1.1 at most).
+void BM_StandStepVsPlainBullet(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    WarmStand warm;
+    PhysicsWorld& physics = warm.runner->engine().physics();
+    Clock::duration ours{}, plain{};
+    int bodies = 0;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        warm.reset();
+        auto w = copyOf(warm, bodies);
+        auto timePlain = [&] {
+            auto t0 = Clock::now();
+            timedStepsPlain(w->world);
+            plain += Clock::now() - t0;
+        };
+        if (!oursFirst) timePlain();
+        auto t0 = Clock::now();
+        timedStepsOurs(physics);
+        ours += Clock::now() - t0;
+        if (oursFirst) timePlain();
+        oursFirst = !oursFirst;
+    }
+    auto us = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / double(state.iterations() * kTimedSteps);
+    };
+    state.counters["ours_us_per_step"] = us(ours);
+    state.counters["plain_us_per_step"] = us(plain);
+    state.counters["vs_plain"] = us(ours) / us(plain);
+    state.counters["bodies"] = bodies;
+}
+BENCHMARK(BM_StandStepVsPlainBullet)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The bot plays a level's two stands (aiming noise 25 px); frames per wall second.
 void BM_BotPlaysCannonLevel(benchmark::State& state) {

@@ -56,6 +56,13 @@ void Transform::setRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
 }
 
+Transform::ChildFrame Transform::childFrame() const { return {glm::inverse(localToWorld()), glm::inverse(rotation())}; }
+
+void Transform::setWorldPose(const glm::vec3& position, const glm::quat& rotation, const ChildFrame& parentFrame) {
+    localPosition = glm::vec3(parentFrame.toLocal * glm::vec4(position, 1.f));
+    localRotation = parentFrame.inverseRotation * rotation;
+}
+
 void Transform::setLocalEuler(const glm::vec3& degrees) { localRotation = eulerToQuat(degrees); }
 
 glm::vec3 quatToEuler(const glm::quat& q) {

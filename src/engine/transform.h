@@ -29,6 +29,14 @@ public:
     glm::mat4 localToWorld() const;
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
+    // The inverse of this transform's world pose, worked out once to place many of its children.
+    struct ChildFrame {
+        glm::mat4 toLocal{1.f};
+        glm::quat inverseRotation{1.f, 0.f, 0.f, 0.f};
+    };
+    ChildFrame childFrame() const;
+    // setPosition and setRotation with the parent's frame at hand (the same arithmetic).
+    void setWorldPose(const glm::vec3& position, const glm::quat& rotation, const ChildFrame& parentFrame);
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }

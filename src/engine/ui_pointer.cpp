@@ -33,10 +33,11 @@ ScrollRect* scrollableAt(const GameObject* g, glm::vec2 p) {
 }
 
 // The topmost object under p that a press ends at (later objects are drawn over earlier ones).
+// The hidden ones (most of a scene: every stand but one) are passed over before their components are looked at.
 GameObject* catcherAt(SceneManager& scenes, glm::vec2 p) {
     const auto& objs = scenes.active().objects();
     for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-        if (GameObject* g = it->get(); live(g) && catches(g) && under(g, p)) return g;  // the cheap test first
+        if (GameObject* g = it->get(); live(g) && catches(g) && under(g, p)) return g;
     return nullptr;
 }
 }  // namespace

@@ -19,7 +19,10 @@ struct ClosestNotMe : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(result, true);
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (proxy->m_clientObject == me || !ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        // A trigger is never a hit (see addSingleResult), so its time of impact is not worked out.
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == me || !other->hasContactResponse() || !ClosestConvexResultCallback::needsCollision(proxy))
+            return false;
         if (auto* filter = cache->getOverlapFilterCallback();
             filter && !filter->needBroadphaseCollision(me->getBroadphaseHandle(), proxy))
             return false;
@@ -32,6 +35,18 @@ struct ClosestNotMe : btCollisionWorld::ClosestConvexResultCallback {
     btScalar allowedPenetration = 0.f;
 };
 }  // namespace
+
+void CcdWorld::createPredictiveContacts(btScalar timeStep) {
+    // Bullet makes predictive contacts for convex bodies only, and ours are compounds: what is left
+    // of its pass is the reset of the hit fractions (its predictions were thrown away).
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getCollisionShape()->isConvex()) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+}
 
 void CcdWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;

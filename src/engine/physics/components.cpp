@@ -37,10 +37,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 Rigidbody::Impl::Impl(Rigidbody& owner) {
     compound = std::make_unique<btCompoundShape>();
-    motion = std::make_unique<btDefaultMotionState>();
     float mass = owner.def.kinematic ? 0.f : massOf(owner.def);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), compound.get(),
-                                                  btVector3(1, 1, 1) * (0.1f * mass));
+    // No motion state: the pose is read from the body after each step, and Bullet's per-step
+    // interpolation into a motion state would be work nobody reads.
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), btVector3(1, 1, 1) * (0.1f * mass));
     body = std::make_unique<btRigidBody>(info);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     body->setUserIndex2(-1);
@@ -48,7 +48,6 @@ Rigidbody::Impl::Impl(Rigidbody& owner) {
     lastGood = finite(p.position) && finite(p.rotation) ? toBt(p.position, p.rotation) : btTransform::getIdentity();
     body->setWorldTransform(lastGood);
     body->setInterpolationWorldTransform(lastGood);
-    motion->setWorldTransform(lastGood);
 }
 
 Rigidbody::Impl& phys::implOf(Rigidbody& rb) {

@@ -91,7 +91,6 @@ struct Rigidbody::Impl {
     bool inWorld = false;
     bool dirty = true;  // compound or mass properties need rebuilding
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::vector<Ref<Collider>> members;
     RigidbodyDef built;
@@ -208,6 +207,14 @@ struct PhysicsWorld::Impl {
         glm::vec3 point;
     };
     std::vector<Seen> seenScratch;
+    std::vector<uint64_t> touchingScratch, overlappingScratch;
+    struct Side {
+        int slot;   // the one collider of every point, or -1
+        bool many;  // a compound of several: each point names its child
+    };
+    int slotOf(const btCollisionShape* s) const;
+    Side sideOf(const btCollisionObject* obj) const;
+    int slotOfChild(const btCollisionObject* obj, int childIndex) const;
 };
 
 namespace phys {

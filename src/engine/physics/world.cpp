@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -38,12 +39,21 @@ void deliver(Collider& self, const char* what, F&& call) {
         receivers[1] = Ref<GameObject>(rb->gameObject());
     for (auto& r : receivers) {
         if (!r) continue;
-        std::vector<Ref<Behaviour>> targets;
+        // Taken before the first call (a handler may add or remove components); the usual few inline.
+        std::array<Ref<Behaviour>, 8> near;
+        std::vector<Ref<Behaviour>> far;
+        size_t n = 0;
         for (auto& c : r->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
-        for (auto& t : targets) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (n < near.size())
+                    near[n] = Ref<Behaviour>(b);
+                else
+                    far.emplace_back(b);
+                ++n;
+            }
+        for (size_t i = 0; i < n; ++i) {
             GameObject* g = r.get();  // a handler may have loaded another scene
-            Behaviour* b = t.get();
+            Behaviour* b = (i < near.size() ? near[i] : far[i - near.size()]).get();
             if (g && b) guarded(g->name, what, [&] { call(*b); });
         }
     }
@@ -360,7 +370,6 @@ void PhysicsWorld::Impl::rebuildBody(Rigidbody& rb) {
 
     body.setWorldTransform(bodyT);
     body.setInterpolationWorldTransform(bodyT);
-    bi.motion->setWorldTransform(bodyT);
 
     const RigidbodyDef& d = rb.def;
     int flags =
@@ -539,7 +548,6 @@ void PhysicsWorld::Impl::syncPoses() {
         if (!finite(p.position) || !finite(p.rotation)) continue;
         btTransform t = toBt(p.position, p.rotation);
         body.setWorldTransform(t);
-        bi.motion->setWorldTransform(t);
         if (!d.kinematic) {  // teleported by code
             body.setInterpolationWorldTransform(t);
             body.activate(true);
@@ -570,7 +578,6 @@ void PhysicsWorld::Impl::resetToLastGood(Rigidbody& rb, const char* why) {
     body.forceActivationState(ACTIVE_TAG);  // Bullet parks bodies with broken bounds
     body.setWorldTransform(bi.lastGood);
     body.setInterpolationWorldTransform(bi.lastGood);
-    bi.motion->setWorldTransform(bi.lastGood);
     body.setLinearVelocity(zero);
     body.setAngularVelocity(zero);
     body.setInterpolationLinearVelocity(zero);
@@ -614,21 +621,46 @@ void PhysicsWorld::Impl::step() {
 }
 
 void PhysicsWorld::Impl::writeBack() {
+    // The bodies of a stand share a parent (and the pieces of a burst crate theirs), so a few
+    // parents' frames are worked out once for all their bodies.
+    struct Framed {
+        const Transform* parent = nullptr;
+        Transform::ChildFrame frame;
+    };
+    std::array<Framed, 4> framed;
+    size_t nextFramed = 0;
     for (int id : bodySlots) {
         Rigidbody* rb = bodyAt(id);
         if (!rb || !rb->impl->inWorld || rb->impl->built.kinematic) continue;
         auto& bi = *rb->impl;
         btRigidBody& body = *bi.body;
         const btTransform& t = body.getWorldTransform();
-        if (!finite(t) || !finite(body.getLinearVelocity()) || !finite(body.getAngularVelocity())) {
+        bool still = t == bi.lastGood;  // the last good pose is finite, so then t is too
+        if ((!still && !finite(t)) || !finite(body.getLinearVelocity()) || !finite(body.getAngularVelocity())) {
             resetToLastGood(*rb, "pose");
             continue;
         }
-        if (t == bi.lastGood) continue;
+        if (still) continue;
         bi.lastGood = t;
-        rb->transform().setPosition(toGlm(t.getOrigin()));
-        rb->transform().setRotation(toGlm(t.getRotation()));
-        bi.key.capture(rb->transform());
+        Transform& tr = rb->transform();
+        glm::vec3 p = toGlm(t.getOrigin());
+        glm::quat r = toGlm(t.getRotation());
+        if (Transform* parent = tr.parent()) {
+            auto f = std::find_if(framed.begin(), framed.end(), [&](const Framed& x) { return x.parent == parent; });
+            if (f == framed.end()) {
+                f = framed.begin() + static_cast<std::ptrdiff_t>(nextFramed++ % framed.size());
+                *f = {parent, parent->childFrame()};
+            }
+            tr.setWorldPose(p, r, f->frame);
+        } else {
+            tr.localPosition = p;
+            tr.localRotation = r;
+        }
+        // A body that is a framed parent, or above one, has just moved it.
+        if (!tr.children().empty())
+            for (Framed& x : framed)
+                if (x.parent && (x.parent == &tr || x.parent->isChildOf(&tr))) x.parent = nullptr;
+        bi.key.capture(tr);
     }
 }
 
@@ -693,7 +725,32 @@ void PhysicsWorld::Impl::gatherAndDispatch() {
     }
 }
 
-// Every contact point of the last step into seenScratch, by pair, then in manifold order.
+// The live collider slot of a shape, or -1 (a shape's user index is its collider's slot).
+int PhysicsWorld::Impl::slotOf(const btCollisionShape* s) const {
+    return s && colliderAt(s->getUserIndex()) ? s->getUserIndex() : -1;
+}
+
+// The slot behind every contact point of a side, when its shape names one for all of them: a
+// plain shape, or a compound of one child. Many is a compound of several (each point names its child).
+PhysicsWorld::Impl::Side PhysicsWorld::Impl::sideOf(const btCollisionObject* obj) const {
+    const btCollisionShape* s = obj->getCollisionShape();
+    if (s && s->isCompound()) {
+        auto* cs = static_cast<const btCompoundShape*>(s);
+        int n = cs->getNumChildShapes();
+        if (n != 1) return {-1, n > 1};
+        s = cs->getChildShape(0);
+    }
+    return {slotOf(s), false};
+}
+
+int PhysicsWorld::Impl::slotOfChild(const btCollisionObject* obj, int childIndex) const {
+    auto* cs = static_cast<const btCompoundShape*>(obj->getCollisionShape());
+    return childIndex >= 0 && childIndex < cs->getNumChildShapes() ? slotOf(cs->getChildShape(childIndex)) : -1;
+}
+
+// Every contact point of the last step into seenScratch, by pair, then in manifold order. Points
+// of one pair that come one after another are folded into one entry as the event gathering reads
+// them: the first, or the first deep one.
 void PhysicsWorld::Impl::gatherContacts() {
     std::vector<Seen>& seen = seenScratch;  // kept between steps: no allocation per step
     seen.clear();
@@ -704,14 +761,27 @@ void PhysicsWorld::Impl::gatherContacts() {
         if (points == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        Side s0 = sideOf(o0), s1 = sideOf(o1);
+        if ((s0.slot < 0 && !s0.many) || (s1.slot < 0 && !s1.many)) continue;  // no collider on a side
+        if (s0.slot >= 0 && s0.slot == s1.slot) continue;
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        size_t before = seen.size();  // entries of earlier manifolds are never folded into
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
-            Collider* a = colliderOf(o0, pt.m_index0);
-            Collider* b = colliderOf(o1, pt.m_index1);
-            if (!a || !b || a == b) continue;
-            seen.push_back({pairKey(a->impl->slot, b->impl->slot), static_cast<uint32_t>(seen.size()), trigger,
-                            pt.getDistance() <= kTouchDistance, toGlm(pt.getPositionWorldOnB())});
+            int a = s0.many ? slotOfChild(o0, pt.m_index0) : s0.slot;
+            int b = s1.many ? slotOfChild(o1, pt.m_index1) : s1.slot;
+            if (a < 0 || b < 0 || a == b) continue;
+            uint64_t key = pairKey(a, b);
+            bool deep = pt.getDistance() <= kTouchDistance;
+            if (seen.size() > before && seen.back().key == key) {
+                Seen& last = seen.back();
+                if (deep && !last.deep) {
+                    last.deep = true;
+                    last.point = toGlm(pt.getPositionWorldOnB());
+                }
+                continue;
+            }
+            seen.push_back({key, static_cast<uint32_t>(seen.size()), trigger, deep, toGlm(pt.getPositionWorldOnB())});
         }
     }
     // What a stable sort gives, without its buffer.
@@ -722,7 +792,10 @@ void PhysicsWorld::Impl::gatherContacts() {
 // The pairs that began touching or overlapping, and the overlaps that ended; the sets move on.
 void PhysicsWorld::Impl::pairChanges(std::vector<PairEvent>& events) {
     const std::vector<Seen>& seen = seenScratch;
-    std::vector<uint64_t> nowTouching, nowOverlapping;
+    std::vector<uint64_t>& nowTouching = touchingScratch;  // the sets of the step before, emptied
+    std::vector<uint64_t>& nowOverlapping = overlappingScratch;
+    nowTouching.clear();
+    nowOverlapping.clear();
     for (size_t i = 0; i < seen.size();) {
         Seen s = seen[i];
         for (++i; i < seen.size() && seen[i].key == s.key; ++i)
@@ -742,10 +815,13 @@ void PhysicsWorld::Impl::pairChanges(std::vector<PairEvent>& events) {
         else
             events.push_back({PairEvent::Contact, a, b, s.point, velocityOf(a), velocityOf(b)});
     }
-    std::vector<uint64_t> gone;
-    std::set_difference(overlapping.begin(), overlapping.end(), nowOverlapping.begin(), nowOverlapping.end(),
-                        std::back_inserter(gone));
-    for (uint64_t k : gone) events.push_back({PairEvent::Exit, colliderAt(keyLow(k)), colliderAt(keyHigh(k))});
+    // Overlaps that ended: in the old set and not in the new, both sorted.
+    auto now = nowOverlapping.begin();
+    for (uint64_t k : overlapping) {
+        while (now != nowOverlapping.end() && *now < k) ++now;
+        if (now != nowOverlapping.end() && *now == k) continue;
+        events.push_back({PairEvent::Exit, colliderAt(keyLow(k)), colliderAt(keyHigh(k))});
+    }
     touching.swap(nowTouching);
     overlapping.swap(nowOverlapping);
 }
