@@ -1,4 +1,4 @@
-// Frame cost of a range level played by the bot, and the cost of building the shooting scenes.
+// Frame cost of a range level played by the bot, and the cost of building the scenes.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -34,7 +34,8 @@ bool shown(rs::Runner& r, const char* name) {
 }
 
 // One iteration plays range level 1 from the first frame to the complete panel: a shot every
-// half second at the bull's-eye. The scene build is outside the timing.
+// half second at the bull's-eye. The scene build is outside the timing; the counters count every
+// frame run, the shots' own too.
 void BM_BotPlaysRangeLevel(benchmark::State& state) {
     std::ostringstream out;
     const char* scene = rs::playMode(rs::GameModes::IndoorShooting).scene;
@@ -49,11 +50,12 @@ void BM_BotPlaysRangeLevel(benchmark::State& state) {
         runner.engine().scenes().openNow(scene);
         rs::Log::clear();
         state.ResumeTiming();
+        const long first = runner.framesRun();
         for (int f = 0; f < 60 * 60 && !shown(runner, "LevelCompletePanel"); ++f) {
-            if (f % 30 == 15) runner.shoot("15");
+            if (f % 30 == 15) runner.shoot("15");  // holds the press over its own frames
             runner.frames(1);
-            ++frames;
         }
+        frames += runner.framesRun() - first;
     }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["us_per_frame"] =
@@ -115,5 +117,34 @@ void BM_BuildMenuScene(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildMenuScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The cannon scene at level 4: its build and its first frame (the stand of the level placed).
+void BM_BuildCannonScene(benchmark::State& state) {
+    std::ostringstream out;
+    const char* scene = rs::playMode(rs::GameModes::Cannon).scene;
+    auto booted = boot(state, out,
+                       {.scene = "MainMenu", .seed = [](rs::PrefsStore& p) { handOver(p, rs::GameModes::Cannon, 4); }});
+    rs::Runner& runner = *booted;
+    for (auto _ : state) {
+        runner.engine().scenes().openNow(scene);
+        runner.frames(1);
+    }
+    if (runner.engine().scenes().active().name() != scene) state.SkipWithError("the cannon scene did not stay open");
+}
+BENCHMARK(BM_BuildCannonScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The first scene, opened again over the long-lived services it made the first time (the new
+// copies give way to them, as on every later visit).
+void BM_BuildLoadingScene(benchmark::State& state) {
+    std::ostringstream out;
+    auto booted = boot(state, out, {.scene = "Loading"});
+    rs::Runner& runner = *booted;
+    for (auto _ : state) {
+        runner.engine().scenes().openNow("Loading");
+        runner.frames(1);
+    }
+    if (runner.engine().scenes().active().name() != "Loading") state.SkipWithError("the loading scene moved on");
+}
+BENCHMARK(BM_BuildLoadingScene)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

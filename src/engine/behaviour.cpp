@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/guard.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 
 namespace rs {
 
@@ -20,6 +21,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::runAwake() {
     if (awoken_) return;
     awoken_ = true;
+    if (Scene* s = gameObject()->scene()) s->listStart(this);  // only an awoken behaviour can start
     guarded(gameObject()->name, "awake", [this] { awake(); });
 }
 

@@ -14,13 +14,15 @@ struct Collision;
 
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
     virtual ~Behaviour() = default;
 
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The defaults tell the scene that this behaviour has no such step: it leaves that step's list.
+    virtual void update() { noUpdate_ = true; }
+    virtual void lateUpdate() { noLateUpdate_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -44,6 +46,11 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     void markStarted() { started_ = true; }
+    bool hasUpdate() const { return !noUpdate_; }
+    // Where it came to its scene: the steps run behaviours in this order.
+    unsigned long long order() const { return order_; }
+    void setOrder(unsigned long long o) { order_ = o; }
+    bool hasLateUpdate() const { return !noLateUpdate_; }
     // Brings onEnable/onDisable in line with enabled and the object's activity.
     void refreshEnabled();
     void runAwake();
@@ -53,6 +60,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
+    unsigned long long order_ = 0;
 };
 
 }  // namespace rs

@@ -14,22 +14,25 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g; g = g->parent())
-        if (!g->active_) return false;
-    return true;
+void GameObject::refreshHierarchy() {
+    const GameObject* p = parent();
+    const bool now = active_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // nothing below changes either
+    activeInHierarchy_ = now;
+    for (auto* child : transform.children()) child->gameObject()->refreshHierarchy();
 }
 
 void GameObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    refreshHierarchy();
     notifyActivity();
 }
 
 void GameObject::notifyActivity() {
     if (scene_ && scene_->building()) return;  // endBuild brings everything in line
-    for (auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->refreshEnabled();
+    // By index: a hook may add a behaviour to this object.
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->refreshEnabled();
     for (auto* child : std::vector<Transform*>(transform.children())) child->gameObject()->notifyActivity();
 }
 
@@ -56,7 +59,9 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (raw->isBehaviour()) {
+        auto* b = static_cast<Behaviour*>(raw);
+        behaviours_.push_back(b);
         if (scene_) scene_->registerBehaviour(b);
         if (scene_ && scene_->building())
             scene_->deferAwake(b);
@@ -66,14 +71,13 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::sendMessage(const std::string& message, const MessageArg& arg) {
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) {
-            try {
-                b->onMessage(message, arg);
-            } catch (const std::exception& e) {
-                Log::error("message " + message + " on " + name + " failed: " + e.what());
-            }
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        try {
+            behaviours_[i]->onMessage(message, arg);
+        } catch (const std::exception& e) {
+            Log::error("message " + message + " on " + name + " failed: " + e.what());
         }
+    }
 }
 
 void GameObject::sendMessageUpwards(const std::string& message, const MessageArg& arg) {

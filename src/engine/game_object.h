@@ -26,7 +26,8 @@ public:
 
     Scene* scene() const { return scene_; }
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept up to date as activity and parents change, so that reading it walks nothing.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
     GameObject* parent() const { return transform.parent() ? transform.parent()->gameObject() : nullptr; }
     void setParent(GameObject* parent, bool keepWorld = true);
@@ -62,6 +63,7 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }  // in the order added
 
     // Reaches every behaviour on this object and its ancestors that has the receiver.
     void sendMessageUpwards(const std::string& message, const MessageArg& arg = {});
@@ -69,13 +71,16 @@ public:
 
     // Engine bookkeeping.
     void setScene(Scene* s) { scene_ = s; }
-    void notifyActivity();  // lifecycle for this subtree after its activity changed
+    void notifyActivity();    // lifecycle for this subtree after its activity changed
+    void refreshHierarchy();  // activeInHierarchy for this subtree after activity or a parent changed
 
 private:
     void attach(std::unique_ptr<Component> c);
     Scene* scene_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Behaviour*> behaviours_;
 };
 
 }  // namespace rs

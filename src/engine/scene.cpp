@@ -68,31 +68,79 @@ void Scene::endBuild() {
         if (b) b->refreshEnabled();
 }
 
+void Scene::insertInOrder(std::vector<Listed>& list, Behaviour* b) {
+    const unsigned long long order = b->order();
+    if (list.empty() || list.back().order < order) {  // the common case: the newest
+        list.push_back({order, b});
+        return;
+    }
+    auto at = std::lower_bound(list.begin(), list.end(), order, [](const Listed& l, auto o) { return l.order < o; });
+    if (at != list.end() && at->order == order) {
+        at->b = b;
+        return;
+    }
+    list.insert(at, {order, b});
+}
+
+void Scene::registerBehaviour(Behaviour* b) {
+    b->setOrder(nextOrder_++);
+    // One that comes from another scene may be awoken or started already.
+    if (b->awoken() && !b->started()) insertInOrder(starts_, b);
+    if (b->started() && b->hasUpdate()) insertInOrder(updates_, b);
+    if (b->started() && b->hasLateUpdate()) insertInOrder(lateUpdates_, b);
+}
+
+void Scene::listStart(Behaviour* b) {
+    if (!b->started()) insertInOrder(starts_, b);
+}
+
 void Scene::runStarts() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    // In order; one awoken by an earlier start in this pass and listed after it starts in this pass too.
+    for (size_t i = 0; i < starts_.size(); ++i) {
+        Behaviour* b = starts_[i].b;
         if (!b || b->started() || !b->awoken() || !b->isActiveAndEnabled()) continue;
+        const unsigned long long order = starts_[i].order;
         b->markStarted();
+        // Listed before its start runs: a start that moves its object to another scene takes it along.
+        if (b->hasUpdate()) insertInOrder(updates_, b);
+        if (b->hasLateUpdate()) insertInOrder(lateUpdates_, b);
         guarded(b->gameObject()->name, "start", [b] { b->start(); });
+        // The start may have listed behaviours before this one.
+        i = static_cast<size_t>(std::lower_bound(starts_.begin(), starts_.end(), order,
+                                                 [](const Listed& l, auto o) { return l.order < o; }) -
+                                starts_.begin());
     }
 }
 
 void Scene::runUpdates() {
-    size_t n = behaviours_.size();  // behaviours added during update start next frame
+    size_t n = updates_.size();  // behaviours that come during update wait for the next frame
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = updates_[i].b;
+        if (!b || !b->isActiveAndEnabled()) continue;
         guarded(b->gameObject()->name, "update", [b] { b->update(); });
+        if (!b->hasUpdate()) updates_[i].b = nullptr;
     }
 }
 
 void Scene::runLateUpdates() {
-    size_t n = behaviours_.size();
+    size_t n = lateUpdates_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b || !b->started() || !b->isActiveAndEnabled()) continue;
+        Behaviour* b = lateUpdates_[i].b;
+        if (!b || !b->isActiveAndEnabled()) continue;
         guarded(b->gameObject()->name, "lateUpdate", [b] { b->lateUpdate(); });
+        if (!b->hasLateUpdate()) lateUpdates_[i].b = nullptr;
     }
+}
+
+void Scene::unlist(const std::vector<GameObject*>& tree) {
+    auto inTree = [&tree](const Behaviour* b) {
+        for (auto* g : tree)
+            if (b->gameObject() == g) return true;
+        return false;
+    };
+    for (auto* list : {&starts_, &updates_, &lateUpdates_})
+        for (auto& l : *list)
+            if (l.b && inTree(l.b)) l.b = nullptr;
 }
 
 void Scene::collectTree(GameObject* obj, std::vector<GameObject*>& out) {
@@ -108,23 +156,38 @@ void Scene::destroyNow(GameObject* obj) {
         for (auto& c : g->components()) c->markPendingDestroy();
     }
     for (auto* g : tree)
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                b->refreshEnabled();  // onDisable
-                if (b->awoken()) guarded(g->name, "onDestroy", [b] { b->onDestroy(); });
-            }
+        for (size_t i = 0; i < g->behaviours().size(); ++i) {
+            Behaviour* b = g->behaviours()[i];
+            b->refreshEnabled();  // onDisable
+            if (b->awoken()) guarded(g->name, "onDestroy", [b] { b->onDestroy(); });
+        }
     obj->transform.setParent(nullptr, false);
-    for (auto* g : tree) {
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+    // Every behaviour marked for destruction: this tree's and any still queued, which no step
+    // reaches again either.
+    for (auto* list : {&starts_, &updates_, &lateUpdates_})
+        for (auto& l : *list)
+            if (l.b && l.b->isPendingDestroy()) l.b = nullptr;
+    // The tree's objects leave the list in one pass (a scene's teardown frees hundreds), then are
+    // freed children first so no child points at a freed parent.
+    std::vector<GameObject*> members(tree);
+    std::sort(members.begin(), members.end());
+    std::vector<std::unique_ptr<GameObject>> owned;
+    owned.reserve(tree.size());
+    size_t kept = 0;
+    for (auto& p : objects_) {
+        if (std::binary_search(members.begin(), members.end(), p.get()))
+            owned.push_back(std::move(p));
+        else
+            objects_[kept++] = std::move(p);
     }
-    // Children first so no child points at a freed parent.
+    objects_.resize(kept);
+    std::sort(owned.begin(), owned.end());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         g->transform.setParent(nullptr, false);
-        auto pos = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
-        if (pos != objects_.end()) objects_.erase(pos);
+        auto pos =
+            std::lower_bound(owned.begin(), owned.end(), g, [](const auto& p, GameObject* x) { return p.get() < x; });
+        if (pos != owned.end() && pos->get() == g) pos->reset();
     }
 }
 
@@ -142,7 +205,9 @@ void Scene::flushDestroyed() {
         for (auto& r : queue)
             if (r) destroyNow(r.get());
     }
-    std::erase(behaviours_, nullptr);
+    std::erase_if(starts_, [](const Listed& l) { return !l.b || l.b->started(); });
+    std::erase_if(updates_, [](const Listed& l) { return !l.b; });
+    std::erase_if(lateUpdates_, [](const Listed& l) { return !l.b; });
 }
 
 void Scene::teardown() {
@@ -151,7 +216,9 @@ void Scene::teardown() {
     for (auto* r : roots()) destroy(r);
     flushDestroyed();
     objects_.clear();
-    behaviours_.clear();
+    starts_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
     tearingDown_ = false;
 }
 
@@ -159,17 +226,14 @@ void Scene::moveRootTo(GameObject* root, Scene& other) {
     if (!root || root->parent()) return;
     std::vector<GameObject*> tree;
     collectTree(root, tree);
+    unlist(tree);
     for (auto* g : tree) {
         auto pos = std::find_if(objects_.begin(), objects_.end(), [g](auto& p) { return p.get() == g; });
         if (pos == objects_.end()) continue;
         other.objects_.push_back(std::move(*pos));
         objects_.erase(pos);
         g->setScene(&other);
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
-                other.behaviours_.push_back(b);
-            }
+        for (auto* b : g->behaviours()) other.registerBehaviour(b);
     }
 }
 

@@ -43,16 +43,31 @@ public:
     void teardown();
 
     // Engine bookkeeping.
-    void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void registerBehaviour(Behaviour* b);
+    void listStart(Behaviour* b);  // awoken, so it may start
     void moveRootTo(GameObject* root, Scene& other);
 
 private:
     void destroyNow(GameObject* obj);
     void collectTree(GameObject* obj, std::vector<GameObject*>& out);
+    // Empties the slots of the tree's behaviours in every step's list (they close up at the end of the frame).
+    void unlist(const std::vector<GameObject*>& tree);
 
     std::string name_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // The behaviours each step may reach, in the order they came to this scene: the awoken ones not
+    // started yet, and the started ones not known to lack update or lateUpdate. A slot empties
+    // (nullptr, keeping its order) when its behaviour goes or turns out to lack the step; the lists
+    // close up at the end of the frame.
+    struct Listed {
+        unsigned long long order;
+        Behaviour* b;
+    };
+    static void insertInOrder(std::vector<Listed>& list, Behaviour* b);
+    std::vector<Listed> starts_;
+    std::vector<Listed> updates_;
+    std::vector<Listed> lateUpdates_;
+    unsigned long long nextOrder_ = 0;
     std::vector<Ref<GameObject>> destroyQueue_;
     struct Timed {
         Ref<GameObject> obj;

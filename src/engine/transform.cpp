@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/game_object.h"
+
 namespace rs {
 
 glm::quat eulerToQuat(const glm::vec3& d) {
@@ -26,6 +28,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
         setPosition(wp);
         setRotation(wr);
     }
+    if (owner_) owner_->refreshHierarchy();
 }
 
 glm::mat4 Transform::localToWorld() const {

@@ -63,8 +63,9 @@ void Gun::runFireGate() {
         gate->kickView(recoil);
     }
     // An empty gun with nothing to reload clicks once per press.
+    if (currentammo > 0 || reserve > 0 || !gate->isFire || !gate->isPlaySound) return;
     auto* src = gameObject()->getComponent<AudioSource>();
-    if (currentammo <= 0 && reserve <= 0 && gate->isFire && gate->isPlaySound && !(src && src->isPlaying())) {
+    if (!(src && src->isPlaying())) {
         if (src) {
             src->clip = emptySound;
             src->play();

@@ -6,12 +6,19 @@
 
 namespace rs {
 
+namespace {
+LadderClimber* g_climber = nullptr;  // the owner as a climber, cast once when published
+}
+
 Ref<Behaviour>& LadderClimber::owner() {
     static Ref<Behaviour> o;
     return o;
 }
-LadderClimber* LadderClimber::current() { return dynamic_cast<LadderClimber*>(owner().get()); }
-void LadderClimber::publish(Behaviour* b) { owner() = b; }
+LadderClimber* LadderClimber::current() { return owner() ? g_climber : nullptr; }
+void LadderClimber::publish(Behaviour* b) {
+    owner() = b;
+    g_climber = dynamic_cast<LadderClimber*>(b);
+}
 
 // The body's mover reports no trigger events, so the ladder tests the volume itself.
 void Ladder::update() {

@@ -108,13 +108,17 @@ json parseBounded(const std::string& text, bool& tooDeep) {
     return tooDeep ? json(json::value_t::discarded) : parsed;
 }
 
+// The value at a dotted path ("a.b.c"); read every frame, so no stream.
 const json* find(const json& root, const std::string& path) {
     const json* at = &root;
-    std::stringstream ss(path);
-    std::string part;
-    while (std::getline(ss, part, '.')) {
-        if (!at->is_object() || !at->contains(part)) return nullptr;
-        at = &(*at)[part];
+    for (size_t start = 0; start < path.size();) {
+        size_t dot = path.find('.', start);
+        if (dot == std::string::npos) dot = path.size();
+        if (!at->is_object()) return nullptr;
+        auto it = at->find(path.substr(start, dot - start));
+        if (it == at->end()) return nullptr;
+        at = &*it;
+        start = dot + 1;
     }
     return at;
 }

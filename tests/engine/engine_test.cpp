@@ -458,5 +458,101 @@ TEST_F(EngineTest, AFailingBehaviourIsLoggedByNameAndTheFrameGoesOn) {
     }
 }
 
+// The active-in-hierarchy flag is kept, not walked: every way a parent or an activity changes
+// must reach the whole subtree below it.
+TEST_F(EngineTest, ActiveInHierarchyFollowsEveryActivityAndParentChange) {
+    GameObject* root = scene().createObject("Root");
+    GameObject* off = scene().createObject("Off");
+    GameObject* mid = scene().createObject("Mid", root);
+    GameObject* leaf = scene().createObject("Leaf", mid);
+    auto* rec = leaf->addComponent<Recorder>(&trace, "Leaf");
+    off->setActive(false);
+    frames(1);
+    trace.clear();
+    auto walked = [](const GameObject* g) {
+        for (; g; g = g->parent())
+            if (!g->activeSelf()) return false;
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool leafActive;
+    };
+    const Step steps[] = {
+        {"under an inactive parent", [&] { mid->setParent(off); }, false},
+        {"that parent made active", [&] { off->setActive(true); }, true},
+        {"an ancestor two up made inactive", [&] { off->setActive(false); }, false},
+        {"back under an active root through the transform", [&] { mid->transform.setParent(&root->transform); }, true},
+        {"its own parent off, then the root off and on",
+         [&] {
+             mid->setActive(false);
+             root->setActive(false);
+             root->setActive(true);
+         },
+         false},
+        {"its parent on again", [&] { mid->setActive(true); }, true},
+        {"made a root", [&] { leaf->setParent(nullptr); }, true},
+        {"under an inactive root as it is made", [&] { mid = scene().createObject("Mid2", off); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(leaf->activeInHierarchy(), s.leafActive);
+        for (auto& o : scene().objects()) EXPECT_EQ(o->activeInHierarchy(), walked(o.get())) << o->name;
+        EXPECT_EQ(rec->isActiveAndEnabled(), s.leafActive);
+    }
+    // Each change through the object reached the behaviour once; one through the transform alone
+    // tells no behaviour (the enable waited for its parent's).
+    EXPECT_EQ(trace, (Trace{"Leaf:disable", "Leaf:enable", "Leaf:disable", "Leaf:enable"}));
+}
+
+// The step lists keep creation order whatever the order behaviours start, come or go in.
+TEST_F(EngineTest, StepsRunInCreationOrderAsBehavioursStartComeAndGoDuringThem) {
+    GameObject* earlyObj = scene().createObject("Early");
+    earlyObj->setActive(false);
+    auto* early = earlyObj->addComponent<Recorder>(&trace, "Early");
+    auto* a = make<Recorder>("A", nullptr, &trace, "A");
+    GameObject* lateObj = scene().createObject("Late");
+    lateObj->setActive(false);
+    lateObj->addComponent<Recorder>(&trace, "Late");
+    auto* b = make<Recorder>("B", nullptr, &trace, "B");
+    auto* c = make<Recorder>("C", nullptr, &trace, "C");
+    Ref<Recorder> cRef(c);
+    // A's start wakes one made before it (starts next frame) and one made after it (starts now).
+    a->onStart = [&](Recorder&) {
+        earlyObj->setActive(true);
+        lateObj->setActive(true);
+    };
+    trace.clear();
+    frames(1);
+    EXPECT_EQ(trace, (Trace{"A:start", "Early:awake", "Early:enable", "Late:awake", "Late:enable", "Late:start",
+                            "B:start", "C:start", "A:update", "Late:update", "B:update", "C:update", "A:late",
+                            "Late:late", "B:late", "C:late"}));
+
+    // Early started a frame after the others, yet runs before them; B, in its update, turns C
+    // off, makes D (which starts next frame) and destroys itself (no lateUpdate after).
+    b->onUpdate = [&](Recorder& self) {
+        c->setEnabled(false);
+        make<Recorder>("D", nullptr, &trace, "D");
+        scene().destroy(self.gameObject());
+        self.onUpdate = nullptr;
+    };
+    trace.clear();
+    frames(1);
+    EXPECT_EQ(trace, (Trace{"Early:start", "Early:update", "A:update", "Late:update", "B:update", "C:disable",
+                            "D:awake", "D:enable", "Early:late", "A:late", "Late:late", "B:disable", "B:destroy"}));
+
+    // C on again, in Early's lateUpdate: C has started already, so it is back in this frame's late step.
+    early->onLate = [&](Recorder& self) {
+        cRef->setEnabled(true);
+        self.onLate = nullptr;
+    };
+    trace.clear();
+    frames(1);
+    EXPECT_EQ(trace, (Trace{"D:start", "Early:update", "A:update", "Late:update", "D:update", "Early:late", "C:enable",
+                            "A:late", "Late:late", "C:late", "D:late"}));
+}
+
 }  // namespace
 }  // namespace rs
