@@ -140,6 +140,7 @@ public:
     std::unique_ptr<Impl> impl;
 
 private:
+    glm::vec3 collide(const glm::vec3& capsuleStart, const glm::vec3& delta);
     bool grounded_ = false;
     glm::vec3 velocity_{0.f};
 };

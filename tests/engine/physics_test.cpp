@@ -656,6 +656,42 @@ TEST_F(CharacterMove, ClimbsAStepButNotAHigherOne) {
     }
 }
 
+// A capsule at rest skips its sweeps while nothing that could touch it has changed: each change
+// under it must show in the very next move.
+TEST_F(CharacterMove, AtRestNoticesTheFloorChangingUnderIt) {
+    struct Case {
+        const char* what;
+        float rise;  // of the capsule over the next frame
+        bool grounded;
+    } cases[] = {{"destroyed", -kFrame, false}, {"disabled", -kFrame, false}, {"lowered", -kFrame, false},
+                 {"raised", 0.1f, true},        {"lift raised", 0.1f, true},  {"scaled up", 0.1f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string what = c.what;
+        GameObject* ground = floor();
+        if (what == "lift raised") {
+            RigidbodyDef d;
+            d.kinematic = true;
+            ground->addComponent<Rigidbody>(d);
+        }
+        CharacterController* cc = spawn({0.f, 0.f, 0.f});
+        walk(cc, glm::vec3(0.f), 0.5f);
+        ASSERT_TRUE(cc->isGrounded());
+        const float y = cc->transform().position().y;
+        if (what == "destroyed") scene().destroy(ground);
+        if (what == "disabled") ground->getComponent<Collider>()->setEnabled(false);
+        if (what == "lowered") ground->transform.localPosition.y -= 0.5f;
+        if (what == "raised" || what == "lift raised") ground->transform.localPosition.y += 0.1f;
+        if (what == "scaled up") ground->transform.localScale.y = 1.2f;  // top 0.1 higher
+        walk(cc, glm::vec3(0.f), kFrame);
+        EXPECT_EQ(cc->isGrounded(), c.grounded);
+        EXPECT_NEAR(cc->transform().position().y - y, c.rise, 0.01f);
+        if (what != "destroyed") scene().destroy(ground);
+        scene().destroy(cc->gameObject());
+        engine.frame(kFrame);
+    }
+}
+
 TEST_F(CharacterMove, VelocityIsZeroWhenTimeStandsStill) {
     CharacterController* cc = spawn({0.f, 10.f, 0.f});
     engine.frame(kFrame);

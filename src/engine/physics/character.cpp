@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/engine.h"
@@ -165,8 +166,39 @@ bool CharacterController::move(const glm::vec3& delta) {
 
     Transform& t = transform();
     const glm::vec3 start = t.position();
+    Impl::MoveKey key{};
+    key.blockers = w.blockerVersion;
+    key.start = start;
+    key.delta = delta;
+    key.center = center;
+    key.radius = radius;
+    key.height = height;
+    key.stepOffset = stepOffset;
+    key.slopeLimit = slopeLimit;
+    key.state = uint32_t(grounded_) | uint32_t(impl->supported) << 1;
+    auto& last = impl->last;
+    glm::vec3 pos;
+    if (last.valid && !std::memcmp(&last.key, &key, sizeof key)) {
+        pos = last.pos;  // a capsule at rest, held down by gravity: the same as last time
+        grounded_ = last.grounded;
+        impl->supported = last.supported;
+    } else {
+        pos = collide(start + center, delta);
+        last = {true, key, pos, grounded_, impl->supported};
+    }
+
+    t.setPosition(pos - center);
+    w.syncCharacter(*this, pos);
+    float dt = Time::deltaTime();
+    if (dt > 0.f) velocity_ = (t.position() - start) / dt;
+    return grounded_;
+}
+
+// The sweeps and contact tests of a move from the capsule centre at start; sets the ground state.
+glm::vec3 CharacterController::collide(const glm::vec3& capsuleStart, const glm::vec3& delta) {
+    auto& w = *impl->world->impl;
     Mover mover(w.world, *impl->object, *impl->shape);
-    glm::vec3 pos = mover.depenetrate(start + center);
+    glm::vec3 pos = mover.depenetrate(capsuleStart);
     const float feet = pos.y - 0.5f * std::max(height, 2.f * radius);
     const float cosSlope = std::cos(glm::radians(std::clamp(slopeLimit, 0.f, 90.f)));
     const glm::vec3 horizontal(delta.x, 0.f, delta.z);
@@ -216,12 +248,7 @@ bool CharacterController::move(const glm::vec3& delta) {
     }
     grounded_ = ground && delta.y <= 0.f;
     impl->supported = grounded_ || supported;
-
-    t.setPosition(pos - center);
-    w.syncCharacter(*this, pos);
-    float dt = Time::deltaTime();
-    if (dt > 0.f) velocity_ = (t.position() - start) / dt;
-    return grounded_;
+    return pos;
 }
 
 }  // namespace rs

@@ -108,6 +108,22 @@ struct CharacterController::Impl {
     glm::vec3 builtCenter{0.f};
     phys::PoseKey key;
     bool supported = false;  // rested on something last move, ground or not
+    // Everything a move's sweeps depend on. Bytes compared: a -0 only costs a full move.
+    struct MoveKey {
+        uint64_t blockers;  // the world's blocker version
+        glm::vec3 start, delta, center;
+        float radius, height, stepOffset, slopeLimit;
+        uint32_t state;  // grounded, supported before the move
+    };
+    static_assert(sizeof(MoveKey) == 64, "no padding: keys are compared as bytes");
+    // The last full move. Asked the same again in a world whose blockers have not changed, the
+    // sweeps find the same, so a capsule at rest skips them.
+    struct LastMove {
+        bool valid = false;
+        MoveKey key{};
+        glm::vec3 pos{0.f};
+        bool grounded = false, supported = false;
+    } last;
 };
 
 struct PhysicsWorld::Impl {
@@ -192,6 +208,9 @@ struct PhysicsWorld::Impl {
 
     bool structureDirty = false;
     bool reresolveAll = false;
+    // Bumped whenever a static or kinematic object may have been added, removed, moved or
+    // rebuilt: what a character's sweeps hit. Conservative (structure changes always bump).
+    uint64_t blockerVersion = 0;
     double accumulator = 0.0;
     glm::vec3 appliedGravity{0.f};
     PhysicsWorld* owner = nullptr;

@@ -200,6 +200,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
     bi.body->clearForces();
     std::erase(bodySlots, bi.slot);
     freeSlot(bi.slot);
+    ++blockerVersion;
     bi.slot = -1;
     bi.world = nullptr;
     bi.dirty = true;
@@ -217,6 +218,7 @@ void PhysicsWorld::Impl::addCharacter(CharacterController& cc) {
     ci.object->forceActivationState(DISABLE_DEACTIVATION);
     ci.object->setUserIndex(ci.slot);
     ci.object->setUserIndex2(-1);
+    ci.last.valid = false;
     characterSlots.push_back(ci.slot);
     syncCharacter(cc, cc.transform().position() + cc.center);
 }
@@ -228,6 +230,7 @@ void PhysicsWorld::Impl::removeCharacter(CharacterController& cc) {
     ci.object.reset();
     ci.shape.reset();
     std::erase(characterSlots, ci.slot);
+    ci.last.valid = false;
     freeSlot(ci.slot);
     ci.slot = -1;
     ci.world = nullptr;
@@ -257,6 +260,7 @@ void PhysicsWorld::Impl::syncCharacter(CharacterController& cc, const glm::vec3&
 
 void PhysicsWorld::Impl::detach(Collider& c) {
     auto& ci = *c.impl;
+    ++blockerVersion;
     if (ci.object) {
         world.removeCollisionObject(ci.object.get());
         ci.object.reset();
@@ -335,6 +339,7 @@ void PhysicsWorld::Impl::makeOwnObject(Collider& c, Rigidbody* follow) {
     // Static objects sleep (Bullet skips their AABBs); followers move every step.
     o.forceActivationState(follow ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(&o, group, maskFor(group));
+    ++blockerVersion;
     followersStale = true;
     ci.body = follow;
     ci.builtDef = c.def;
@@ -414,6 +419,7 @@ void PhysicsWorld::Impl::rebuildBody(Rigidbody& rb) {
 
     int group = d.kinematic ? kKinematic : kDynamic;
     world.addRigidBody(&body, group, maskFor(group));
+    ++blockerVersion;  // it may have been, or now be, kinematic
     if (d.kinematic) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
@@ -454,6 +460,7 @@ bool PhysicsWorld::Impl::placeFollower(Collider& c) {
     }
     ci.object->setWorldTransform(toBt(p.position, p.rotation));
     world.updateSingleAabb(ci.object.get());
+    if (!ci.builtDef.isTrigger) ++blockerVersion;  // own objects that are not triggers are static
     ci.key.capture(c.transform());
     return true;
 }
@@ -548,6 +555,7 @@ void PhysicsWorld::Impl::syncPoses() {
         if (!finite(p.position) || !finite(p.rotation)) continue;
         btTransform t = toBt(p.position, p.rotation);
         body.setWorldTransform(t);
+        if (d.kinematic) ++blockerVersion;
         if (!d.kinematic) {  // teleported by code
             body.setInterpolationWorldTransform(t);
             body.activate(true);
