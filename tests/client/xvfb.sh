@@ -23,8 +23,19 @@ run_once() {
     kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numfile"
     return 1
   fi
-  DISPLAY=":$(tr -d '[:space:]' <"$numfile")" "$@"
+  local display=":$(tr -d '[:space:]' <"$numfile")"
+  # On a loaded machine a fresh server has been seen to refuse its first clients: wait until one
+  # gets through (xdotool, where it is installed) so the program under test does not fall back.
+  if command -v xdotool >/dev/null; then
+    for _ in $(seq 1 100); do
+      DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1 && break
+      kill -0 "$server" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
+  DISPLAY=$display "$@"
   rc=$?
+  kill -0 "$server" 2>/dev/null || echo "xvfb.sh: the X server on $display ended during the run" >&2
   kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -f "$numfile"
   return $rc
 }
