@@ -25,9 +25,14 @@ std::function<bool(const InputCall&)>& tap() {
     static std::function<bool(const InputCall&)> t;
     return t;
 }
+std::function<void(float, float)>& lookHandler() {
+    static std::function<void(float, float)> h;
+    return h;
+}
 }  // namespace
 
 void Input::setTap(std::function<bool(const InputCall&)> t) { tap() = std::move(t); }
+void Input::setLookHandler(std::function<void(float, float)> h) { lookHandler() = std::move(h); }
 
 void Input::feed(const InputCall& c) {
     if (tap() && !tap()(c)) return;
@@ -38,6 +43,9 @@ void Input::feed(const InputCall& c) {
         case InputCall::Kind::Key: st.keys.insert(c.name); break;
         case InputCall::Kind::Pointer: applyPointer({c.x, c.y}, c.held); break;
         case InputCall::Kind::Scroll: st.scroll += c.x; break;
+        case InputCall::Kind::Look:
+            if (lookHandler()) lookHandler()(c.x, c.y);
+            break;
     }
 }
 
@@ -50,6 +58,7 @@ std::vector<InputCall> Input::heldState() {
     return out;
 }
 
+void Input::setLook(float yaw, float pitchUp) { feed({.kind = InputCall::Kind::Look, .x = yaw, .y = pitchUp}); }
 void Input::addScroll(float notches) { feed({.kind = InputCall::Kind::Scroll, .x = notches}); }
 void Input::setAxis(const std::string& name, float value) {
     feed({.kind = InputCall::Kind::Axis, .name = name, .x = value});

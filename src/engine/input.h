@@ -13,11 +13,13 @@ namespace rs {
 // One call of the feeding side, as a recorder keeps it and a replay hands it back. A new way of
 // feeding input is a new kind here and its case in Input::feed; recorders carry every kind alike.
 struct InputCall {
-    enum class Kind : uint8_t { Axis, Button, Key, Pointer, Scroll };
-    static constexpr uint8_t kKinds = 5;
+    enum class Kind : uint8_t { Axis, Button, Key, Pointer, Scroll, Look };
+    static constexpr uint8_t kKinds = 6;
     Kind kind = Kind::Axis;
-    std::string name;        // axis, button or key; empty for the pointer and the wheel
-    float x = 0.f, y = 0.f;  // the axis value, the pointer's position, the wheel's notches
+    std::string name;  // axis, button or key; empty for the pointer and the wheel
+    // The axis value, the pointer's position, the wheel's notches; for a look, the view's yaw and
+    // pitch (degrees, up positive) that the look handler turns it to.
+    float x = 0.f, y = 0.f;
     bool held = false;
     bool operator==(const InputCall&) const = default;
 };
@@ -53,6 +55,10 @@ public:
     static void pressKey(const std::string& key);
     static void setPointer(glm::vec2 position, bool held);
     static void addScroll(float notches);
+    // Sets the view to an absolute yaw and pitch at once (the runner's aim), through the handler.
+    static void setLook(float yawDegrees, float pitchUpDegrees);
+    // Turns the view for a look call; empty for none (the call is then only seen by the tap).
+    static void setLookHandler(std::function<void(float yaw, float pitchUp)> handler);
     // Called at the start of each frame's input step: clears the "this frame" edges.
     static void beginFrame();
     static void reset();

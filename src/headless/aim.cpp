@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/physics.h"
 #include "engine/scene_manager.h"
 #include "player/camerarotate.h"
@@ -50,10 +52,8 @@ bool matches(const Collider* hit, const std::string& what, bool byTag, const Gam
     return false;
 }
 
-// Sets the angles a drag would have accumulated and lets body and camera arrive there.
-void turnView(GameObject* player, GameObject* camera, const glm::vec3& dir) {
-    float yaw = glm::degrees(std::atan2(dir.x, dir.z));
-    float pitchUp = glm::degrees(std::asin(std::clamp(dir.y, -1.f, 1.f)));
+// The angles a drag would have accumulated, set at once so body and camera arrive there.
+void turnTo(GameObject* player, GameObject* camera, float yaw, float pitchUp) {
     auto* body = player->getComponent<playerrotate>();
     auto* view = camera->getComponent<camerarotate>();
     if (body && view) {
@@ -71,14 +71,18 @@ void turnView(GameObject* player, GameObject* camera, const glm::vec3& dir) {
     player->transform.setLocalEuler({0.f, yaw, 0.f});
     camera->transform.setLocalEuler({-pitchUp, 0.f, 0.f});
 }
-}  // namespace
 
-AimResult aimAt(SceneManager& scenes, const std::string& what) {
+struct Angles {
+    float yaw = 0.f, pitchUp = 0.f;
+};
+Angles anglesOf(const glm::vec3& dir) {
+    return {glm::degrees(std::atan2(dir.x, dir.z)), glm::degrees(std::asin(std::clamp(dir.y, -1.f, 1.f)))};
+}
+
+AimResult search(SceneManager& scenes, const std::string& what, GameObject* player, GameObject* camera,
+                 std::optional<Angles>& turned) {
     AimResult result;
     raycastfire* gun = raycastfire::instance.get();
-    GameObject* player = scenes.active().find("Player");
-    GameObject* camera = scenes.active().find("MainCamera");
-    if (!gun || !player || !camera) return result;
     glm::vec3 origin = gun->transform().position();
 
     // Candidates: colliders with that tag, else the colliders of that object and below.
@@ -107,7 +111,8 @@ AimResult aimAt(SceneManager& scenes, const std::string& what) {
             RaycastHit hit;
             if (!physics.raycast(origin, d, gun->range, gun->mask, hit)) continue;
             if (!matches(hit.collider.get(), what, byTag, target)) continue;
-            turnView(player, camera, d);
+            turned = anglesOf(d);
+            turnTo(player, camera, turned->yaw, turned->pitchUp);
             // The view's own forward must agree with the sample ray.
             if (!physics.raycast(origin, gun->transform().forward(), gun->range, gun->mask, hit) ||
                 !matches(hit.collider.get(), what, byTag, target))
@@ -118,6 +123,26 @@ AimResult aimAt(SceneManager& scenes, const std::string& what) {
             return result;
         }
     return result;
+}
+
+}  // namespace
+
+AimResult aimAt(SceneManager& scenes, const std::string& what) {
+    GameObject* player = scenes.active().find("Player");
+    GameObject* camera = scenes.active().find("MainCamera");
+    if (!raycastfire::instance || !player || !camera) return {};
+    // The search tries views on the game directly; where it leaves the view is fed as a look, so
+    // that a replay turns it there at the same point.
+    std::optional<Angles> turned;
+    AimResult result = search(scenes, what, player, camera, turned);
+    if (turned) Input::setLook(turned->yaw, turned->pitchUp);
+    return result;
+}
+
+void lookIn(SceneManager& scenes, float yaw, float pitchUp) {
+    GameObject* player = scenes.active().find("Player");
+    GameObject* camera = scenes.active().find("MainCamera");
+    if (player && camera) turnTo(player, camera, yaw, pitchUp);
 }
 
 }  // namespace rs

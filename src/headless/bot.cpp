@@ -1,4 +1,5 @@
 // The bot: plays range and tournament levels as a good shot would and tells what happens.
+#include <functional>
 #include <ostream>
 
 #include "cannon/cannon_level_controller.h"
@@ -6,6 +7,8 @@
 #include "core/play_mode.h"
 #include "core/scene_names.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/ui.h"
 #include "engine/time.h"
 #include "headless/cannon_bot.h"
 #include "headless/runner.h"
@@ -26,6 +29,21 @@ struct LevelOutcome {
 bool panelShown(Engine& e, const char* name) {
     GameObject* g = e.scenes().active().find(name);
     return g && g->activeInHierarchy();
+}
+
+// Presses the shown result panel's Next as a finger would, so that a replay of the level holds
+// the press; the controller's own call when there is no such button to press.
+void pressNext(Runner& runner, const std::function<void()>& direct) {
+    GameObject* next = runner.engine().scenes().active().find("LevelCompletePanel/Next");
+    auto* rt = next && next->activeInHierarchy() ? next->getComponent<RectTransform>() : nullptr;
+    if (!rt) {
+        direct();
+        return;
+    }
+    glm::vec2 p = rt->screenCenter();
+    runner.queueInput([p] { Input::setPointer(p, true); });
+    runner.queueInput([p] { Input::setPointer(p, false); }, 1);
+    runner.frames(2);
 }
 
 // Starts a level as the menu does: the level keys, then the scene.
@@ -61,10 +79,12 @@ LevelOutcome playLevel(Runner& runner, GameModes mode, int level, std::ostream& 
 
 void leaveForMenu(Runner& runner, GameModes mode) {
     Engine& e = runner.engine();
-    if (mode == GameModes::IndoorShooting && GameMangerIndoor::Instance)
-        GameMangerIndoor::Instance->NextLevelMainMenu();
-    else if (mode == GameModes::TournamentShooting && GameManagerOutdoor::Instance)
-        GameManagerOutdoor::Instance->NextLevelMainMenu();
+    pressNext(runner, [mode] {
+        if (mode == GameModes::IndoorShooting && GameMangerIndoor::Instance)
+            GameMangerIndoor::Instance->NextLevelMainMenu();
+        else if (mode == GameModes::TournamentShooting && GameManagerOutdoor::Instance)
+            GameManagerOutdoor::Instance->NextLevelMainMenu();
+    });
     for (int i = 0; i < 10 * 60 && e.scenes().active().name() != scenes::MainMenu; ++i) runner.frames(1);
 }
 
@@ -78,15 +98,15 @@ bool playCannonLevel(Runner& runner, int level, std::ostream& out) {
     out << "cannon level " << level << " first stand: " << (first.won ? "won" : "lost") << " with " << first.knocked
         << " down, " << first.ballsUsed << " balls, " << first.stars << " stars\n";
     if (!first.won || !TouchScreenTest::Instance) return false;
-    TouchScreenTest::Instance->Next();
-    runner.frames(61);
+    pressNext(runner, [] { TouchScreenTest::Instance->Next(); });
+    runner.frames(59);
     StandOutcome second = playOpenStand(runner, {}, rng);
     out << "cannon level " << level << " second stand: " << (second.won ? "won" : "lost") << " with " << second.knocked
         << " down, " << second.ballsUsed << " balls, " << second.stars << " stars; gems "
         << e.prefs().getInt(keys::Gems) << "\n";
     bool ok = second.won;
     if (!ok || !TouchScreenTest::Instance) return false;
-    TouchScreenTest::Instance->Next();
+    pressNext(runner, [] { TouchScreenTest::Instance->Next(); });
     for (int i = 0; i < 10 * 60 && e.scenes().active().name() != scenes::MainMenu; ++i) runner.frames(1);
     return e.scenes().active().name() == scenes::MainMenu;
 }

@@ -35,6 +35,7 @@ namespace rs {
 Runner::Runner(RunnerOptions options, std::ostream& out) : options_(std::move(options)), out_(out) {}
 
 Runner::~Runner() {
+    Input::setLookHandler(nullptr);
     recorder_.reset();
     if (engine_) engine_->shutdown();
 }
@@ -60,6 +61,8 @@ bool Runner::boot() {
     engine_ = std::make_unique<Engine>(EngineConfig{options_.prefs, options_.seed});
     services::attach(*engine_);
     services::openAnalyticsStore(options_.prefs);
+    // The aim's look calls, recorded or played back, turn the view of the scene in play.
+    Input::setLookHandler([this](float yaw, float pitchUp) { lookIn(engine_->scenes(), yaw, pitchUp); });
     if ((!options_.replayFolder.empty() || options_.keepLastReplay) && options_.replay.empty()) {
         recorder_ = std::make_unique<ReplayRecorder>(options_.replayFolder);
         recorder_->attach(*engine_);

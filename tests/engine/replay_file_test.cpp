@@ -40,7 +40,8 @@ Replay sample() {
     rs::appendFrame(r, {.dt = 0.017f,
                         .calls = {{.kind = Kind::Button, .name = "Jump", .held = true},
                                   {.kind = Kind::Key, .name = "Escape"},
-                                  {.kind = Kind::Scroll, .x = -1}}});
+                                  {.kind = Kind::Scroll, .x = -1},
+                                  {.kind = Kind::Look, .x = 170.f, .y = -12.5f}}});
     r.outcome = R"({"gems":40})";
     return r;
 }
@@ -157,6 +158,8 @@ namespace {
 TEST(InputTap, EveryFeedingCallPassesItAndAClosedTapKeepsItOut) {
     rs::Input::reset();
     std::vector<InputCall> seen;
+    std::vector<std::pair<float, float>> looks;
+    rs::Input::setLookHandler([&](float yaw, float pitch) { looks.emplace_back(yaw, pitch); });
     bool open = false;
     rs::Input::setTap([&](const InputCall& c) {
         seen.push_back(c);
@@ -168,19 +171,23 @@ TEST(InputTap, EveryFeedingCallPassesItAndAClosedTapKeepsItOut) {
         rs::Input::pressKey("Escape");
         rs::Input::setPointer({3.f, 4.f}, true);
         rs::Input::addScroll(2.f);
+        rs::Input::setLook(30.f, -5.f);
     };
     feedAll();
     ASSERT_EQ(seen.size(), rs::InputCall::kKinds);
     for (uint8_t k = 0; k < rs::InputCall::kKinds; ++k) EXPECT_EQ(static_cast<uint8_t>(seen[k].kind), k);
     EXPECT_EQ(rs::Input::getAxis("Horizontal"), 0.f);
     EXPECT_FALSE(rs::Input::getButton("Jump") || rs::Input::pointerHeld() || rs::Input::getKeyDown("Escape"));
+    EXPECT_TRUE(looks.empty());
     open = true;
     for (const InputCall& c : std::vector<InputCall>(seen)) rs::Input::feed(c);
     EXPECT_EQ(rs::Input::getAxis("Horizontal"), 1.f);
     EXPECT_TRUE(rs::Input::getButtonDown("Jump") && rs::Input::pointerDown() && rs::Input::getKeyDown("Escape"));
     EXPECT_EQ(rs::Input::scrollDelta(), 2.f);
+    EXPECT_EQ(looks, (std::vector<std::pair<float, float>>{{30.f, -5.f}})) << "a look turns the view once, when fed";
     EXPECT_EQ(rs::Input::heldState().size(), 3u) << "an axis, a button and the pointer";
     rs::Input::setTap(nullptr);
+    rs::Input::setLookHandler(nullptr);
     rs::Input::reset();
 }
 

@@ -121,6 +121,88 @@ TEST_F(ReplayRun, RangeShotsPlayBackToTheSameScore) {
 
 TEST_F(ReplayRun, TournamentShotsPlayBackToTheSameScore) { roundTrip("OutdoorShooting", kShots); }
 
+// The runner's aim turns the view between frames and inside them (a held shot aims again each
+// frame); both go into the replay as look calls at the point they were made.
+TEST_F(ReplayRun, AimedShotsPlayBackToTheSameScore) {
+    const char* script = "frames 2\nshoot 15\nwait 0.5\nshoot 10\nwait 0.8\naim 15\nwait 0.2\nshoot 15\nwait 1\n";
+    for (const char* scene : {"IndoorShooting", "OutdoorShooting"}) {
+        SCOPED_TRACE(scene);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        roundTrip(scene, script);
+        nlohmann::json recorded = nlohmann::json::parse(std::ifstream(dir / "recorded.json"));
+        EXPECT_GT(recorded["prefs"].value("playerScore", 0), 0) << "the aimed shots should score";
+        std::string why;
+        auto r = rs::readReplay(replays()[0].string(), why);
+        ASSERT_TRUE(r) << why;
+        size_t looks = 0;
+        for (const auto& f : r->frames)
+            looks += static_cast<size_t>(std::count_if(f.calls.begin(), f.calls.end(), [](const rs::InputCall& c) {
+                return c.kind == rs::InputCall::Kind::Look;
+            }));
+        EXPECT_GT(looks, 3u) << "each aim is a look call";
+    }
+}
+
+// Plays every replay the run left; each must come to its recorded outcome. Returns the scenes.
+std::vector<std::string> playAll(ReplayRun& t) {
+    std::vector<std::string> scenes;
+    for (const auto& f : t.replays()) {
+        std::string why;
+        auto r = rs::readReplay(f.string(), why);
+        EXPECT_TRUE(r) << why;
+        if (!r) continue;
+        scenes.push_back(r->scene);
+        nlohmann::json played;
+        std::string said;
+        EXPECT_EQ(t.play(f, played, said), rs::kExitOk) << f << ": " << said;
+        EXPECT_NE(said.find("the recorded outcome"), std::string::npos) << f << ": " << said;
+    }
+    return scenes;
+}
+
+TEST_F(ReplayRun, TheBotsLevelsPlayBackToTheirOutcomes) {
+    std::ostringstream out;
+    {
+        rs::RunnerOptions o;
+        o.prefs = (dir / "prefs.db").string();
+        o.replayFolder = rs::replayFolderFor(o.prefs);
+        rs::Runner runner(o, out);
+        ASSERT_TRUE(runner.boot() && runner.openStartScene());
+        EXPECT_EQ(rs::runBot(runner, out, 1, 1, 1), rs::kExitOk) << out.str();
+        runner.endRecording();
+        rs::Application::reset();
+    }
+    for (const auto& f : replays()) {
+        std::string why;
+        auto r = rs::readReplay(f.string(), why);
+        ASSERT_TRUE(r) << why;
+        nlohmann::json outcome = nlohmann::json::parse(r->outcome);
+        EXPECT_GT(outcome.value("score", 0) + outcome.value("gems", 0), 0) << r->scene << " came to nothing";
+    }
+    std::vector<std::string> scenes = playAll(*this);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"IndoorShooting", "OutdoorShooting", "CanonShooting"})) << out.str();
+}
+
+// The soak keeps the replays of a failing session: every level of a walk must play back. This
+// seed's walk plays range and tournament levels, shooting, holding and pressing the panels.
+TEST_F(ReplayRun, AWalksLevelsAllPlayBack) {
+    std::ostringstream out;
+    {
+        rs::RunnerOptions o;
+        o.seed = 8;
+        o.walkFrames = 6000;
+        o.prefs = (dir / "prefs.db").string();
+        o.replayFolder = rs::replayFolderFor(o.prefs);
+        rs::Runner runner(o, out);
+        EXPECT_EQ(runner.run(), rs::kExitOk) << out.str();
+        rs::Application::reset();
+    }
+    std::vector<std::string> scenes = playAll(*this);
+    for (const char* mode : {"IndoorShooting", "OutdoorShooting"})
+        EXPECT_NE(std::find(scenes.begin(), scenes.end(), mode), scenes.end()) << "the walk played no " << mode;
+}
+
 TEST_F(ReplayRun, CannonLevelPlaysBackToTheSameKnocks) {
     roundTrip("CanonShooting", cannonScript());
     nlohmann::json played = nlohmann::json::parse(std::ifstream(dir / "played.json"));
