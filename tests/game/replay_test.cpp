@@ -203,6 +203,25 @@ TEST_F(ReplayRun, AWalksLevelsAllPlayBack) {
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), mode), scenes.end()) << "the walk played no " << mode;
 }
 
+// A cannon level played after another in one session steps as the same level played alone: this
+// seed's walk plays two, and the second came back with other knock counts while the physics world
+// kept the first level's history.
+TEST_F(ReplayRun, AWalksSecondCannonLevelPlaysBack) {
+    std::ostringstream out;
+    {
+        rs::RunnerOptions o;
+        o.seed = 1;
+        o.walkFrames = 6000;
+        o.prefs = (dir / "prefs.db").string();
+        o.replayFolder = rs::replayFolderFor(o.prefs);
+        rs::Runner runner(o, out);
+        EXPECT_EQ(runner.run(), rs::kExitOk) << out.str();
+        rs::Application::reset();
+    }
+    std::vector<std::string> scenes = playAll(*this);
+    EXPECT_GE(std::count(scenes.begin(), scenes.end(), "CanonShooting"), 2) << "the walk played fewer cannon levels";
+}
+
 TEST_F(ReplayRun, CannonLevelPlaysBackToTheSameKnocks) {
     roundTrip("CanonShooting", cannonScript());
     nlohmann::json played = nlohmann::json::parse(std::ifstream(dir / "played.json"));

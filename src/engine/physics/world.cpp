@@ -114,6 +114,14 @@ int PhysicsWorld::Impl::allocSlot(Kind kind, Behaviour* b) {
 void PhysicsWorld::Impl::freeSlot(int id) {
     slots[static_cast<size_t>(id)] = Slot{};
     freeSlots.push_back(id);
+    // An emptied world starts again as a new one: Bullet numbers its proxies and orders its pairs
+    // by that history, so a level played after another would not step as the same level alone.
+    if (freeSlots.size() == slots.size() && world.getNumCollisionObjects() == 0) {
+        slots.clear();
+        freeSlots.clear();
+        broadphase.resetPool(&dispatcher);
+        solver.reset();
+    }
 }
 
 Collider* PhysicsWorld::Impl::colliderAt(int id) const {
