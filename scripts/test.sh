@@ -61,22 +61,22 @@ run_fuzz() {
 }
 
 chain_release() {
-    stage build-release build release "$(build_jobs 40)" &&
+    stage build-release build release "$(build_jobs 30)" &&
         stage test-release ctest --preset release -j "$JOBS" &&
         stage tidy scripts/tidy.sh &&
         stage crash-trials env PREBUILT=1 scripts/crash-trials.sh 30
 }
 chain_sanitizer() {
-    stage build-sanitizer build sanitizer "$(build_jobs 50)" &&
+    stage build-sanitizer build sanitizer "$(build_jobs 60)" &&
         stage test-sanitizer ctest --preset sanitizer -j "$JOBS" &&
         # Twenty random walks through the game on the sanitizer build (a few seconds over the cores).
         stage soak env PREBUILT=1 scripts/soak.sh 20
 }
 chain_tsan() {
-    stage build-tsan build tsan "$(build_jobs 25)" &&
+    stage build-tsan build tsan "$(build_jobs 20)" &&
         stage test-tsan ctest --preset tsan -j "$JOBS"
 }
-chain_fuzz() { stage fuzz run_fuzz "$(build_jobs 25)"; }
+chain_fuzz() { stage fuzz run_fuzz "$(build_jobs 20)"; }
 
 stage format scripts/format.sh --check
 failed=0

@@ -319,19 +319,22 @@ def watch_playback(g, what):
     doc = g.until(what, lambda d: d["scene"] == "CanonShooting" and REPLAY_LABEL in d["texts"], 60)
     check(doc["texts"][REPLAY_LABEL] == "Replay \u00d71", "the label: %r" % doc["texts"][REPLAY_LABEL])
     g.key("period")
-    doc = g.until("the label at x2", lambda d: d["texts"].get(REPLAY_LABEL) == "Replay \u00d72", 10)
-    # The first ball's flight and the stand's collapse, as the original's screenshot a second
-    # after the tap (half a second at x2).
+    g.until("the label at x2", lambda d: d["texts"].get(REPLAY_LABEL) == "Replay \u00d72", 10)
+    # Then at half speed, so a loaded machine still pauses it before a stand of a few seconds ends.
+    g.key("comma")
+    g.key("comma")
+    g.until("the label at x0.5", lambda d: d["texts"].get(REPLAY_LABEL) == "Replay \u00d70.5", 10)
+    # The first ball's flight and the stand's collapse, paused half a second of game after the tap.
     g.until("the first ball fired", lambda d: d["texts"].get("Canvas/HUD/NumberOfBalls") == "4", 30, every=0.02)
-    time.sleep(0.5)
-    shot = g.screenshot("replay-x2")
+    time.sleep(1.0)
     g.key("p")
     g.until("paused", lambda d: d["texts"].get(REPLAY_LABEL, "").startswith("Replay paused"), 10)
+    shot = g.screenshot("replay-paused")
     frames = g.state()["frames"]
     time.sleep(1)
     check(g.state()["frames"] == frames, "the playback went on while paused")
     g.key("p")
-    g.key("comma")
+    g.key("period")
     g.until("the label back at x1", lambda d: d["texts"].get(REPLAY_LABEL) == "Replay \u00d71", 10)
     menu_up(g)
     return shot
