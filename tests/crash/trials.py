@@ -217,8 +217,9 @@ def tight_rounds(args, work, binary, script, store, trace, opencheck, round_time
                         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
                     detail = f"limit {limit} bytes"
                 else:
-                    for n in os.listdir(mnt):
-                        os.remove(os.path.join(mnt, n))
+                    for n in os.listdir(mnt):  # the store's files and its replays folder
+                        path = os.path.join(mnt, n)
+                        shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
                     copy = os.path.join(mnt, "prefs.db")
                     shutil.copy(store, copy)
                     leave = random.randrange(0, 48 * 1024)
@@ -260,6 +261,8 @@ def main():
     binary = os.path.join(work, "ringshot")
     shutil.copy2(args.binary, binary)
     args.binary = binary
+    # The copy has no data folder beside it: it plays on the tree's.
+    os.environ.setdefault("RINGSHOT_DATA", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data"))
     with open(opencheck, "w") as f:
         f.write("until scene MainMenu timeout 15\nframes 2\n")
 
