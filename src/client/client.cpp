@@ -89,8 +89,9 @@ struct Client::Impl {
     client::DrawListBuilder builder;
     client::DrawList list;
     // A screenshot is drawn off screen and read back, whether or not the window is visible. The
-    // window's own frames go straight into its back buffer when it has depth (a copy of every
-    // frame costs software GL a full-screen pass), else through the same target.
+    // window's own frames go straight into its back buffer (a copy of every frame costs software
+    // GL a full-screen pass), its world through the renderer's own target when the window has no
+    // depth; only when that target is refused, through this one.
     unsigned fbo = 0, colorRb = 0, depthRb = 0;
     int fboWidth = 0, fboHeight = 0;
     bool windowDepth = false;
@@ -176,12 +177,12 @@ struct Client::Impl {
         addServiceOverlay(list.ui);
     }
 
-    void paint(bool offscreen) {
+    void paint(bool offscreen, bool targetDepth = true) {
         int w = 0, h = 0;
         drawableSize(w, h);
         if (offscreen) ensureTarget(w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? fbo : 0);
-        renderer->draw(list, w, h, text.get());
+        renderer->draw(list, w, h, text.get(), offscreen || targetDepth);
         if (text) text->endFrame();
     }
 
@@ -317,19 +318,13 @@ bool Client::open(const ClientOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // No depth in the window: the world has its own target, and software GL fills a target
+    // without depth on its fast paths (the world laid over the window, the UI's rectangles).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    auto create = [&] {
-        return SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    m.window = SDL_CreateWindow("Ringshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(options.width, 160), std::max(options.height, 90), flags);
-    };
-    m.window = create();
-    if (!m.window) {
-        // No visual with depth: the frames go through the off-screen target instead.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        m.window = create();
-    }
     if (!m.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -461,8 +456,9 @@ void Client::render(Engine& engine) {
         m.links.reap();
         return;
     }
-    m.paint(!m.windowDepth);
-    if (!m.windowDepth) {
+    bool through = !m.windowDepth && !m.renderer->drawsWithoutDepth();
+    m.paint(through, m.windowDepth);
+    if (through) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m.fboWidth, m.fboHeight, 0, 0, m.fboWidth, m.fboHeight, GL_COLOR_BUFFER_BIT,

@@ -237,6 +237,26 @@ void main() {
 }
 )";
 
+// The world's own target laid over the letterbox: a texture lookup alone, drawn as one
+// rectangle, which software GL fills on its fast path for plain textured rectangles.
+const char* kStretchVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    // Two triangles, (0 1 2) and (2 1 3) of the corners, that make one rectangle.
+    const int corners[6] = int[6](0, 1, 2, 2, 1, 3);
+    int corner = corners[gl_VertexID];
+    vec2 p = vec2(corner & 1, corner >> 1);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+const char* kStretchFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uWorld;
+out vec4 frag;
+void main() { frag = texture(uWorld, vUv); }
+)";
+
 const char* kUiVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -311,9 +331,10 @@ GlRenderer::~GlRenderer() {
     for (unsigned p : uiProgram_) glDeleteProgram(p);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
+    glDeleteProgram(stretchProgram_);
     glDeleteFramebuffers(1, &shadowFbo_);
     glDeleteFramebuffers(1, &worldFbo_);
-    glDeleteRenderbuffers(1, &worldColour_);
+    glDeleteTextures(1, &worldColour_);
     glDeleteRenderbuffers(1, &worldDepth_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteTextures(1, &detailTex_);
@@ -402,6 +423,11 @@ bool GlRenderer::init(std::string& error) {
     uSkyClouds_ = glGetUniformLocation(skyProgram_, "uClouds");
     glUseProgram(skyProgram_);
     glUniform1i(glGetUniformLocation(skyProgram_, "uDetail"), 2);
+    glUseProgram(0);
+    stretchProgram_ = linkProgram(kStretchVs, kStretchFs, error);
+    if (!stretchProgram_) return false;
+    glUseProgram(stretchProgram_);
+    glUniform1i(glGetUniformLocation(stretchProgram_, "uWorld"), 0);
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -985,19 +1011,28 @@ bool GlRenderer::ensureWorldTarget(int width, int height) {
     if (worldFbo_ && worldW_ == width && worldH_ == height) return true;
     if (!worldFbo_) {
         glGenFramebuffers(1, &worldFbo_);
-        glGenRenderbuffers(1, &worldColour_);
+        glGenTextures(1, &worldColour_);
         glGenRenderbuffers(1, &worldDepth_);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, worldColour_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Its colour is read by the stretch: a texture without mipmaps, clamped at its edges. Asked for
+    // as BGRA bytes, software GL keeps it in the order of its fast path for textured rectangles.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, worldColour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, worldDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, worldColour_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, worldColour_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, worldDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::warning("the scaled world's frame buffer is incomplete; the world is drawn at full size");
+        Log::warning("the world's own frame buffer is incomplete; the world is drawn at full size into the target");
         worldFailed_ = true;
         return false;
     }
@@ -1006,7 +1041,7 @@ bool GlRenderer::ensureWorldTarget(int width, int height) {
     return true;
 }
 
-void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text) {
+void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text, bool targetDepth) {
     if (!ready_) return;
     int made = shop_.rendered();
     shop_.prepare(list.ui);
@@ -1020,9 +1055,11 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
         shadowMat = drawShadowMap(list);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
-    Frame frame = beginFrame(list, static_cast<GLuint>(target), targetWidth, targetHeight);
-    if (list.hasCamera) drawWorld(list, shadowMat, frame);
-    if (frame.scaled) stretchWorld(frame);
+    Frame frame = beginFrame(list, static_cast<GLuint>(target), targetWidth, targetHeight, targetDepth);
+    // Without depth in the target and without the world's own, no world this frame (the client
+    // then gives a target with depth).
+    if (list.hasCamera && (frame.ownTarget || targetDepth)) drawWorld(list, shadowMat, frame);
+    if (frame.ownTarget) stretchWorld(frame);
 
     const Viewport& vp = frame.vp;
     glEnable(GL_BLEND);
@@ -1034,7 +1071,8 @@ void GlRenderer::draw(const DrawList& list, int targetWidth, int targetHeight, T
     bound_ = nullptr;
 }
 
-GlRenderer::Frame GlRenderer::beginFrame(const DrawList& list, unsigned target, int targetWidth, int targetHeight) {
+GlRenderer::Frame GlRenderer::beginFrame(const DrawList& list, unsigned target, int targetWidth, int targetHeight,
+                                         bool targetDepth) {
     Frame f;
     f.target = target;
     f.vp = letterbox(targetWidth, targetHeight);
@@ -1055,8 +1093,11 @@ GlRenderer::Frame GlRenderer::beginFrame(const DrawList& list, unsigned target, 
     // A scaled world goes into its own smaller target, stretched over the letterbox afterwards.
     f.worldW = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.w) * worldScale_)));
     f.worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.h) * worldScale_)));
-    f.scaled = list.hasCamera && worldScale_ < 1.f && f.worldW < vp.w && ensureWorldTarget(f.worldW, f.worldH);
-    if (f.scaled) {
+    // A target without depth (the window's own, on software GL: its fast paths need none) gets the
+    // world through the world's target at any scale.
+    f.ownTarget = list.hasCamera && ((worldScale_ < 1.f && f.worldW < vp.w) || !targetDepth) &&
+                  ensureWorldTarget(f.worldW, f.worldH);
+    if (f.ownTarget) {
         glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
         glViewport(0, 0, f.worldW, f.worldH);
         glEnable(GL_SCISSOR_TEST);
@@ -1100,7 +1141,7 @@ void GlRenderer::drawWorld(const DrawList& list, const glm::mat4& shadowMat, con
     // What the camera carries comes first, in the front sliver of the depth range, with its
     // own near plane: always in front of the world, and the world hidden behind it is never
     // shaded. The map's texels are larger than the gun: no shadow on it.
-    pixelScale_ = proj[1][1] * 0.5f * static_cast<float>(frame.scaled ? frame.worldH : frame.vp.h);
+    pixelScale_ = proj[1][1] * 0.5f * static_cast<float>(frame.ownTarget ? frame.worldH : frame.vp.h);
     if (!list.viewModel.empty()) {
         glDepthRange(0.0, kViewModelDepth);
         glm::mat4 near = glm::perspective(glm::radians(list.fieldOfView), aspect, 0.01f, 20.f);
@@ -1142,13 +1183,22 @@ void GlRenderer::drawDecals(const std::vector<DecalDraw>& decals, const glm::mat
 
 void GlRenderer::stretchWorld(const Frame& frame) {
     const Viewport& vp = frame.vp;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, worldFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame.target);
-    glBlitFramebuffer(0, 0, frame.worldW, frame.worldH, vp.x, frame.glY, vp.x + vp.w, frame.glY + vp.h,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.target);
     glViewport(vp.x, frame.glY, vp.w, vp.h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(stretchProgram_);
+    bound_ = nullptr;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, worldColour_);
+    // At full size a texel per pixel: copied as it is.
+    GLint filter = frame.worldW == vp.w && frame.worldH == vp.h ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, frame.glY, vp.w, vp.h);
 }

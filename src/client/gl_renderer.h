@@ -27,7 +27,10 @@ public:
     // Needs a current GL 3.3 context.
     bool init(std::string& error);
     // `target` is the framebuffer size in pixels; the frame goes into its 16:9 letterbox.
-    void draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text);
+    // `targetDepth`: the target has a depth buffer; without, the world goes through its own target.
+    void draw(const DrawList& list, int targetWidth, int targetHeight, TextCache* text, bool targetDepth = true);
+    // False once the world's own target is refused: a target without depth then shows no world.
+    bool drawsWithoutDepth() const { return !worldFailed_; }
     // The shops can show pictures rendered from the models (else their vector drawings).
     bool modelPictures() const { return shopReady_; }
     // True when the last draw made shop pictures: the same list drawn again may show more.
@@ -106,19 +109,19 @@ private:
     glm::mat4 drawShadowMap(const DrawList& list);
     void drawSky(const DrawList& list, const glm::mat4& viewProj);
     // The steps of draw: the frame's targets cleared and bound, the world, its impact marks, and
-    // the scaled world stretched over the letterbox.
+    // the world's own target (when it has one) stretched over the letterbox.
     struct Frame {
         Viewport vp;
         int glY = 0;  // the letterbox's first row, counted from the bottom
         unsigned target = 0;
-        bool scaled = false;
+        bool ownTarget = false;  // the world goes into its own target, then over the letterbox
         int worldW = 0, worldH = 0;
     };
-    Frame beginFrame(const DrawList& list, unsigned target, int targetWidth, int targetHeight);
+    Frame beginFrame(const DrawList& list, unsigned target, int targetWidth, int targetHeight, bool targetDepth);
     void drawWorld(const DrawList& list, const glm::mat4& shadowMat, const Frame& frame);
     void drawDecals(const std::vector<DecalDraw>& decals, const glm::mat4& viewProj);
     void stretchWorld(const Frame& frame);
-    // The scaled world's own target, made (again) for this size; false when the driver refuses it.
+    // The world's own target, made (again) for this size; false when the driver refuses it.
     bool ensureWorldTarget(int width, int height);
     void drawUi(const std::vector<UiDraw>& ui, const Viewport& vp, int glY, TextCache* text);
     // The steps of drawUi: one draw's vertices, a text's lines, then the batches sent to GL, each
@@ -140,7 +143,7 @@ private:
     static constexpr int kUiKinds = 3;  // flat, text, picture
     unsigned uiProgram_[kUiKinds] = {};
     int uUiProj_[kUiKinds] = {-1, -1, -1};
-    unsigned shadowProgram_ = 0, skyProgram_ = 0;
+    unsigned shadowProgram_ = 0, skyProgram_ = 0, stretchProgram_ = 0;
     int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1,
         uSkySun_ = -1;
     int uSkyClouds_ = -1;
