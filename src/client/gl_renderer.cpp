@@ -743,11 +743,11 @@ void GlRenderer::drawMeshes(const std::vector<MeshDraw>& draws, const glm::mat4&
     }
 }
 
-void GlRenderer::batchFor(unsigned texture, size_t vertices) {
-    bool same = !uiBatches_.empty() && uiBatches_.back().texture == texture &&
+void GlRenderer::batchFor(unsigned texture, size_t vertices, bool opaque) {
+    bool same = !uiBatches_.empty() && uiBatches_.back().texture == texture && uiBatches_.back().opaque == opaque &&
                 uiBatches_.back().clipped == clip_.clipped &&
                 (!clip_.clipped || (uiBatches_.back().lo == clip_.lo && uiBatches_.back().hi == clip_.hi));
-    if (!same) uiBatches_.push_back({uiVertices_.size(), 0, texture, clip_.clipped, clip_.lo, clip_.hi});
+    if (!same) uiBatches_.push_back({uiVertices_.size(), 0, texture, clip_.clipped, clip_.lo, clip_.hi, opaque});
     uiBatches_.back().count += vertices;
 }
 
@@ -757,13 +757,13 @@ void GlRenderer::quad(glm::vec2 c, glm::vec2 s, glm::vec4 col, unsigned texture)
     UiVertex v[6] = {{x0, y0, 0, 1, col.r, col.g, col.b, col.a}, {x1, y0, 1, 1, col.r, col.g, col.b, col.a},
                      {x1, y1, 1, 0, col.r, col.g, col.b, col.a}, {x0, y0, 0, 1, col.r, col.g, col.b, col.a},
                      {x1, y1, 1, 0, col.r, col.g, col.b, col.a}, {x0, y1, 0, 0, col.r, col.g, col.b, col.a}};
-    batchFor(texture, 6);
+    batchFor(texture, 6, texture == 0 && col.a >= 1.f);
     uiVertices_.insert(uiVertices_.end(), std::begin(v), std::end(v));
 }
 
 void GlRenderer::fan(glm::vec2 c, const std::vector<glm::vec2>& rim, glm::vec4 col) {
     if (rim.size() < 2) return;
-    batchFor(0, 3 * (rim.size() - 1));
+    batchFor(0, 3 * (rim.size() - 1), col.a >= 1.f);
     for (size_t i = 0; i + 1 < rim.size(); ++i)
         for (glm::vec2 p : {c, rim[i], rim[i + 1]}) uiVertices_.push_back({p.x, p.y, 0, 0, col.r, col.g, col.b, col.a});
 }
@@ -903,8 +903,16 @@ void GlRenderer::submitUi(const Viewport& vp, int glY, float pxPerRef) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)), uiVertices_.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    bool blending = true;
     for (const UiBatch& b : uiBatches_) {
         scissorUi(b, vp, glY, pxPerRef);
+        if (b.opaque == blending) {
+            blending = !b.opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
         int kind = b.texture ? (pictures_.isPicture(b.texture) || shop_.owns(b.texture) ? 2 : 1) : 0;
         if (kind != used) glUseProgram(uiProgram_[kind]);
         used = kind;

@@ -75,6 +75,7 @@ private:
         unsigned texture;
         bool clipped;
         glm::vec2 lo, hi;
+        bool opaque;  // flat and fully covering: drawn without blending
     };
     struct Clip {
         bool clipped = false;
@@ -130,8 +131,10 @@ private:
     void addText(const UiDraw& d, float pxPerRef, TextCache& text);
     void submitUi(const Viewport& vp, int glY, float pxPerRef);
     static void scissorUi(const UiBatch& b, const Viewport& vp, int glY, float pxPerRef);
-    // The batch the next vertices go into: a new one when the texture or the clip changes.
-    void batchFor(unsigned texture, size_t vertices);
+    // The batch the next vertices go into: a new one when the texture, the clip or the blending
+    // changes. Software GL reads no pixel under an opaque one, and forgets what a tile it fills
+    // wholly had drawn before (the world under a banner).
+    void batchFor(unsigned texture, size_t vertices, bool opaque);
     void quad(glm::vec2 centre, glm::vec2 size, glm::vec4 color, unsigned texture);
     void fan(glm::vec2 centre, const std::vector<glm::vec2>& rim, glm::vec4 color);
 

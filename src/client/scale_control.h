@@ -9,13 +9,15 @@ namespace rs::client {
 // pixels (the scale squared): that overstates what a step up costs, so a step up never lands
 // above the line that brings the scale down again, and the two lines apart keep it from flickering.
 struct ScaleRule {
-    int minSteps = 10, maxSteps = 20;  // the scale in twentieths: 0.5 to 1
-    int startSteps = 14;               // 0.7, where a new controller begins
-    int window = 30;                   // frames weighed together
-    int spikes = 3;                    // this many slow frames in a window are let pass (a load, a hiccup)
-    float shrinkAbove = 0.85f;         // more slow frames than that over this share: down at once
-    float shrinkTo = 0.7f;             // down to where the window's slow frames would cost this share
-    float growBelow = 0.75f;           // a full window whose slow frames, one step up, would stay under this: up
+    // The scale in twentieths: 0.35 to 1. At 0.35 the world's own pixels cost a software
+    // rasteriser about what the full-size passes over them (the stretch, the UI) do.
+    int minSteps = 7, maxSteps = 20;
+    int startSteps = 14;        // 0.7, where a new controller begins
+    int window = 30;            // frames weighed together
+    int spikes = 3;             // this many slow frames in a window are let pass (a load, a hiccup)
+    float shrinkAbove = 0.85f;  // more slow frames than that over this share: down at once
+    float shrinkTo = 0.7f;      // down to where the window's slow frames would cost this share
+    float growBelow = 0.75f;    // a full window whose slow frames, one step up, would stay under this: up
     static constexpr float kStep = 0.05f;
     float minScale() const { return static_cast<float>(minSteps) * kStep; }
     float maxScale() const { return static_cast<float>(maxSteps) * kStep; }

@@ -30,9 +30,9 @@ TEST(ScaleControl, FrameTimesMoveTheScaleWithinItsRange) {
         {"cheap for long: up to full size, no further", {{2, 600}}, 1.f},
         {"just under the line a step up would cross: held", {{11, 600}}, 0.7f},
         {"three slow frames are let pass", {{30, 3}}, 0.7f},
-        {"the fourth brings it down at once, as far as the cost asks", {{30, 4}}, 0.5f},
+        {"the fourth brings it down at once, as far as the cost asks", {{30, 4}}, 0.4f},
         {"a little over: down a step or two", {{16, 4}}, 0.55f},
-        {"never under 0.5", {{40, 300}}, 0.5f},
+        {"never under 0.35", {{40, 300}}, 0.35f},
         {"three spikes a window among cheap frames still grow", {{40, 3}, {8, 27}, {40, 3}, {8, 27}}, 0.8f},
         {"slow frames between the lines neither shrink nor grow", {{13.5, 600}}, 0.7f},
         {"grown, then a heavier scene: down, then up again once it is light", {{2, 300}, {25, 4}, {3, 60}}, 0.75f},
@@ -52,7 +52,7 @@ TEST(ScaleControl, SettlesWithoutFlickerOnAFrameCostThatGrowsWithThePixels) {
     struct Case {
         double fixedMs, fullScreenMs;
         float settled;
-    } cases[] = {{4, 16, 0.7f}, {2, 30, 0.55f}, {6, 8, 0.8f}, {1, 6, 1.f}, {10, 20, 0.5f}};
+    } cases[] = {{4, 16, 0.7f}, {2, 30, 0.55f}, {6, 8, 0.8f}, {1, 6, 1.f}, {10, 20, 0.4f}, {12, 20, 0.35f}};
     for (const Case& c : cases) {
         ScaleControl control(kBudget);
         std::vector<float> late;
