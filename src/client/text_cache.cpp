@@ -69,9 +69,9 @@ const TextTexture* TextCache::get(const std::string& text, int pixelSize) {
         glBindTexture(GL_TEXTURE_2D, t.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, argb->pitch / 4);
-        // ARGB8888 is the word 0xAARRGGBB: BGRA read as 8_8_8_8_REV, on any byte order. Unsized,
-        // software GL keeps that order, the one its fast path for textured rectangles reads.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+        // ARGB8888 is the word 0xAARRGGBB: BGRA read as 8_8_8_8_REV, on any byte order. Sized, so
+        // llvmpipe keeps it off its fast path for textured rectangles, which cuts text short.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                      argb->pixels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
