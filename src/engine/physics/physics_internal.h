@@ -202,6 +202,7 @@ struct PhysicsWorld::Impl {
     void writeBack();
     void gatherAndDispatch();
     struct PairEvent;
+    std::vector<PairEvent> eventScratch;
     void gatherContacts();
     void pairChanges(std::vector<PairEvent>& events);
     void dropPairsOf(int colliderSlot);

@@ -731,7 +731,9 @@ void deliverTo(const PhysicsWorld::Impl::PairEvent& e, Collider& self, Collider&
 
 void PhysicsWorld::Impl::gatherAndDispatch() {
     gatherContacts();
-    std::vector<PairEvent> events;
+    // The buffer is kept between steps; taken out while in use, as a handler may step the world.
+    std::vector<PairEvent> events = std::move(eventScratch);
+    events.clear();
     pairChanges(events);
     // Handlers may disable, destroy or load anything: every call rechecks both sides.
     for (auto& e : events) {
@@ -742,6 +744,8 @@ void PhysicsWorld::Impl::gatherAndDispatch() {
             deliverTo(e, *self, *other, side);
         }
     }
+    events.clear();
+    eventScratch = std::move(events);
 }
 
 // The live collider slot of a shape, or -1 (a shape's user index is its collider's slot).
