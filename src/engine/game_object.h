@@ -73,12 +73,16 @@ public:
     void setScene(Scene* s) { scene_ = s; }
     void notifyActivity();    // lifecycle for this subtree after its activity changed
     void refreshHierarchy();  // activeInHierarchy for this subtree after activity or a parent changed
+    // Set while its scene frees the tree it is in: the scene's list gives it up by this mark.
+    void markFreeing(bool on) { freeing_ = on; }
+    bool freeing() const { return freeing_; }
 
 private:
     void attach(std::unique_ptr<Component> c);
     Scene* scene_;
     bool active_ = true;
     bool activeInHierarchy_ = true;
+    bool freeing_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Behaviour*> behaviours_;
 };
