@@ -639,6 +639,35 @@ void PhysicsWorld::Impl::step() {
     gatherAndDispatch();
 }
 
+namespace {
+// The local pose of every level from t up to its root, as bytes.
+void chainOf(const Transform& t, std::vector<unsigned char>& out) {
+    out.clear();
+    auto put = [&out](const auto& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        out.insert(out.end(), b, b + sizeof v);
+    };
+    for (const Transform* x = &t; x; x = x->parent()) {
+        put(x->localPosition);
+        put(x->localRotation);
+        put(x->localScale);
+    }
+}
+}  // namespace
+
+const Transform::ChildFrame& PhysicsWorld::Impl::frameOf(const Transform& parent) {
+    std::vector<unsigned char>& chain = chainScratch;
+    chainOf(parent, chain);
+    for (CachedFrame& c : frameCache)
+        // Bits, not values: the same bits give the same frame, where -0 == 0 might not.
+        if (c.parent == &parent && c.chain == chain) return c.frame;
+    CachedFrame& c = frameCache[nextCachedFrame++ % frameCache.size()];
+    c.parent = &parent;
+    c.chain.swap(chain);
+    c.frame = parent.childFrame();
+    return c.frame;
+}
+
 void PhysicsWorld::Impl::writeBack() {
     // The bodies of a stand share a parent (and the pieces of a burst crate theirs), so a few
     // parents' frames are worked out once for all their bodies.
@@ -668,7 +697,7 @@ void PhysicsWorld::Impl::writeBack() {
             auto f = std::find_if(framed.begin(), framed.end(), [&](const Framed& x) { return x.parent == parent; });
             if (f == framed.end()) {
                 f = framed.begin() + static_cast<std::ptrdiff_t>(nextFramed++ % framed.size());
-                *f = {parent, parent->childFrame()};
+                *f = {parent, frameOf(*parent)};
             }
             tr.setWorldPose(p, r, f->frame);
         } else {
