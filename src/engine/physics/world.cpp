@@ -43,14 +43,13 @@ void deliver(Collider& self, const char* what, F&& call) {
         std::array<Ref<Behaviour>, 8> near;
         std::vector<Ref<Behaviour>> far;
         size_t n = 0;
-        for (auto& c : r->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (n < near.size())
-                    near[n] = Ref<Behaviour>(b);
-                else
-                    far.emplace_back(b);
-                ++n;
-            }
+        for (Behaviour* b : r->behaviours()) {  // the components that are behaviours, in their order
+            if (n < near.size())
+                near[n] = Ref<Behaviour>(b);
+            else
+                far.emplace_back(b);
+            ++n;
+        }
         for (size_t i = 0; i < n; ++i) {
             GameObject* g = r.get();  // a handler may have loaded another scene
             Behaviour* b = (i < near.size() ? near[i] : far[i - near.size()]).get();
@@ -817,6 +816,18 @@ void PhysicsWorld::Impl::gatherContacts() {
         if ((s0.slot < 0 && !s0.many) || (s1.slot < 0 && !s1.many)) continue;  // no collider on a side
         if (s0.slot >= 0 && s0.slot == s1.slot) continue;
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        if (!s0.many && !s1.many) {  // one pair for every point: its first, or its first deep one
+            const btManifoldPoint& first = m->getContactPoint(0);
+            Seen e{pairKey(s0.slot, s1.slot), static_cast<uint32_t>(seen.size()), trigger,
+                   first.getDistance() <= kTouchDistance, toGlm(first.getPositionWorldOnB())};
+            for (int p = 1; p < points && !e.deep; ++p)
+                if (const btManifoldPoint& pt = m->getContactPoint(p); pt.getDistance() <= kTouchDistance) {
+                    e.deep = true;
+                    e.point = toGlm(pt.getPositionWorldOnB());
+                }
+            seen.push_back(e);
+            continue;
+        }
         size_t before = seen.size();  // entries of earlier manifolds are never folded into
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
