@@ -51,13 +51,26 @@ bool startVideo(std::string& why) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // SDL passes over an X display it cannot open in silence and takes the next driver: with a
+    // DISPLAY, X is tried first by name, so that its reason reaches the log.
+    std::string x11Failed;
+    bool started = false;
+    if (!asked && SDL_getenv("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!started) x11Failed = SDL_GetError();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        if (!started)
+            Log::warning("the X display " + std::string(SDL_getenv("DISPLAY")) + " did not open: " + x11Failed);
+    }
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         why = "only SDL's " + driver + " video driver";
+        if (!x11Failed.empty()) why += " (x11: " + x11Failed + ")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }

@@ -4,7 +4,7 @@
 set -euo pipefail
 ringshot=$1 checker=$2 dir=$3 out=$4
 mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out/mid_level.png" "$out/panel.png"  # the other screenshot tests share the folder
 export LIBGL_ALWAYS_SOFTWARE=1
 play() {
   "$(dirname "$0")/xvfb.sh" "$ringshot" --start IndoorShooting --level 1 --prefs :memory: --quiet \

@@ -343,7 +343,7 @@ def watch_playback(g, what):
 def flow_replay(g):
     """A cannon stand won by hand, watched again from the result panel (the menu after it); then
     `--replay FILE` of it in a new window, and headless: the same knock counts and gems."""
-    for stale in replays(g):  # another flow's, in the same folder
+    for stale in replays(g):  # an earlier run's
         os.remove(stale)
     shots = []
     win_cannon_stand(g, shots)
@@ -661,7 +661,11 @@ def main():
         print("%s: %s [%.1f s]" % (name, verdict, time.monotonic() - t0))
         failed += verdict != "ok"
         if verdict != "ok":
+            # The log goes with the verdict: a retry on a fresh server writes it again.
             print("  log: " + g.log_path)
+            with open(g.log_path, errors="replace") as f:
+                for line in f.read().splitlines()[-12:]:
+                    print("    " + line)
     return 1 if failed else 0
 
 

@@ -35,8 +35,11 @@ class Game:
         self.name = name
         self.ringshot = ringshot
         os.makedirs(out_dir, exist_ok=True)
+        # Each flow its own folder: the replays are written beside the store, and flows run side by side.
         data_home = os.path.join(out_dir, name + ".data")
-        self.prefs = os.path.join(data_home, "ringshot", "prefs.db") if bare else os.path.join(out_dir, name + ".prefs.db")
+        self.prefs = os.path.join(data_home, "ringshot", "prefs.db")
+        if not bare:
+            os.makedirs(os.path.dirname(self.prefs), exist_ok=True)
         self.dump = os.path.join(out_dir, name + ".state.json")
         for stale in (self.prefs, self.prefs + "-wal", self.prefs + "-shm", self.dump):
             if os.path.exists(stale):
