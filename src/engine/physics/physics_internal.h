@@ -220,7 +220,13 @@ struct PhysicsWorld::Impl {
     std::vector<unsigned char> chainScratch;
     const Transform::ChildFrame& frameOf(const Transform& parent);
     void gatherAndDispatch();
-    struct PairEvent;
+    // A change of one pair in the last step, for its two colliders' behaviours.
+    struct PairEvent {
+        enum Type { Contact, Enter, Exit } type;
+        Ref<Collider> a, b;
+        glm::vec3 point{0.f};
+        glm::vec3 velA{0.f}, velB{0.f};
+    };
     std::vector<PairEvent> eventScratch;
     void gatherContacts();
     void pairChanges(std::vector<PairEvent>& events);
@@ -246,6 +252,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 point;
     };
     std::vector<Seen> seenScratch;
+    static Seen foldedPair(const btPersistentManifold& m, uint64_t key, uint32_t order, bool trigger);
     std::vector<uint64_t> touchingScratch, overlappingScratch;
     struct Side {
         int slot;   // the one collider of every point, or -1

@@ -717,14 +717,6 @@ void PhysicsWorld::Impl::dropPairsOf(int slot) {
     std::erase_if(overlapping, involves);
 }
 
-// A change of one pair in the last step, for its two colliders' behaviours.
-struct PhysicsWorld::Impl::PairEvent {
-    enum Type { Contact, Enter, Exit } type;
-    Ref<Collider> a, b;
-    glm::vec3 point{0.f};
-    glm::vec3 velA{0.f}, velB{0.f};
-};
-
 namespace {
 glm::vec3 velocityOf(Collider* c) {
     Rigidbody* rb = c->impl->inCompound ? c->impl->body.get() : nullptr;
@@ -799,6 +791,19 @@ int PhysicsWorld::Impl::slotOfChild(const btCollisionObject* obj, int childIndex
     return childIndex >= 0 && childIndex < cs->getNumChildShapes() ? slotOf(cs->getChildShape(childIndex)) : -1;
 }
 
+// A manifold whose points all name one pair, as one entry: its first point, or its first deep one.
+PhysicsWorld::Impl::Seen PhysicsWorld::Impl::foldedPair(const btPersistentManifold& m, uint64_t key, uint32_t order,
+                                                        bool trigger) {
+    const btManifoldPoint& first = m.getContactPoint(0);
+    Seen e{key, order, trigger, first.getDistance() <= kTouchDistance, toGlm(first.getPositionWorldOnB())};
+    for (int p = 1; p < m.getNumContacts() && !e.deep; ++p)
+        if (const btManifoldPoint& pt = m.getContactPoint(p); pt.getDistance() <= kTouchDistance) {
+            e.deep = true;
+            e.point = toGlm(pt.getPositionWorldOnB());
+        }
+    return e;
+}
+
 // Every contact point of the last step into seenScratch, by pair, then in manifold order. Points
 // of one pair that come one after another are folded into one entry as the event gathering reads
 // them: the first, or the first deep one.
@@ -816,16 +821,8 @@ void PhysicsWorld::Impl::gatherContacts() {
         if ((s0.slot < 0 && !s0.many) || (s1.slot < 0 && !s1.many)) continue;  // no collider on a side
         if (s0.slot >= 0 && s0.slot == s1.slot) continue;
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
-        if (!s0.many && !s1.many) {  // one pair for every point: its first, or its first deep one
-            const btManifoldPoint& first = m->getContactPoint(0);
-            Seen e{pairKey(s0.slot, s1.slot), static_cast<uint32_t>(seen.size()), trigger,
-                   first.getDistance() <= kTouchDistance, toGlm(first.getPositionWorldOnB())};
-            for (int p = 1; p < points && !e.deep; ++p)
-                if (const btManifoldPoint& pt = m->getContactPoint(p); pt.getDistance() <= kTouchDistance) {
-                    e.deep = true;
-                    e.point = toGlm(pt.getPositionWorldOnB());
-                }
-            seen.push_back(e);
+        if (!s0.many && !s1.many) {
+            seen.push_back(foldedPair(*m, pairKey(s0.slot, s1.slot), static_cast<uint32_t>(seen.size()), trigger));
             continue;
         }
         size_t before = seen.size();  // entries of earlier manifolds are never folded into
