@@ -58,9 +58,11 @@ std::string GameObject::path() const { return parent() ? parent()->path() + "/" 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
+    if (components_.empty()) components_.reserve(4);  // a stand's body has four: one allocation, not three
     components_.push_back(std::move(c));
     if (raw->isBehaviour()) {
         auto* b = static_cast<Behaviour*>(raw);
+        if (behaviours_.empty()) behaviours_.reserve(2);
         behaviours_.push_back(b);
         if (scene_) scene_->registerBehaviour(b);
         if (scene_ && scene_->building())

@@ -2,6 +2,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -44,8 +46,15 @@ public:
     }
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            // A final class is only ever itself: the type's identity answers without a cast's walk.
+            if constexpr (std::is_final_v<T>) {
+                const Component& ref = *c;
+                if (typeid(ref) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
@@ -73,12 +82,16 @@ public:
     void setScene(Scene* s) { scene_ = s; }
     void notifyActivity();    // lifecycle for this subtree after its activity changed
     void refreshHierarchy();  // activeInHierarchy for this subtree after activity or a parent changed
+    // Set while its scene frees the tree it is in: the scene's list gives it up by this mark.
+    void markFreeing(bool on) { freeing_ = on; }
+    bool freeing() const { return freeing_; }
 
 private:
     void attach(std::unique_ptr<Component> c);
     Scene* scene_;
     bool active_ = true;
     bool activeInHierarchy_ = true;
+    bool freeing_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<Behaviour*> behaviours_;
 };

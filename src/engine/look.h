@@ -34,7 +34,7 @@ enum class LookKind {
     CrateShard,  // a piece of a burst crate
 };
 
-class Look : public Component {
+class Look final : public Component {
 public:
     LookKind kind = LookKind::Hud;
     int variant = 0;

@@ -11,7 +11,7 @@ namespace rs {
 
 enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane };
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
 public:
     MeshShape shape = MeshShape::Box;
     glm::vec3 size{1.f};  // as the matching collider's size

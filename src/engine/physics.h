@@ -30,7 +30,7 @@ struct ColliderDef {
     float friction = 0.6f;
 };
 
-class Collider : public Behaviour {
+class Collider final : public Behaviour {
 public:
     explicit Collider(ColliderDef def = {});
     ~Collider() override;
@@ -55,7 +55,7 @@ struct RigidbodyDef {
 
 enum class ForceMode { Force, Impulse, VelocityChange };
 
-class Rigidbody : public Behaviour {
+class Rigidbody final : public Behaviour {
 public:
     explicit Rigidbody(RigidbodyDef def = {});
     ~Rigidbody() override;

@@ -162,25 +162,30 @@ void Scene::destroyNow(GameObject* obj) {
             if (b->awoken()) guarded(g->name, "onDestroy", [b] { b->onDestroy(); });
         }
     obj->transform.setParent(nullptr, false);
-    // Every behaviour marked for destruction: this tree's and any still queued, which no step
-    // reaches again either.
+    // This tree's behaviours leave the lists before they are freed, found by address: reading every
+    // listed behaviour once per tree is what made a teardown of many roots slow. Any other marked
+    // one leaves at the end of the flush, before a step could reach it.
+    std::vector<const Behaviour*> dying;
+    for (auto* g : tree) dying.insert(dying.end(), g->behaviours().begin(), g->behaviours().end());
+    std::sort(dying.begin(), dying.end());
     for (auto* list : {&starts_, &updates_, &lateUpdates_})
         for (auto& l : *list)
-            if (l.b && l.b->isPendingDestroy()) l.b = nullptr;
-    // The tree's objects leave the list in one pass (a scene's teardown frees hundreds), then are
-    // freed children first so no child points at a freed parent.
-    std::vector<GameObject*> members(tree);
-    std::sort(members.begin(), members.end());
+            if (l.b && std::binary_search(dying.begin(), dying.end(), l.b)) l.b = nullptr;
+    // The tree's objects leave the list in one pass, by a mark rather than a search (a teardown runs
+    // this once a root over every object), then are freed children first so no child points at a
+    // freed parent.
+    for (auto* g : tree) g->markFreeing(true);
     std::vector<std::unique_ptr<GameObject>> owned;
     owned.reserve(tree.size());
     size_t kept = 0;
     for (auto& p : objects_) {
-        if (std::binary_search(members.begin(), members.end(), p.get()))
+        if (p->freeing())
             owned.push_back(std::move(p));
         else
             objects_[kept++] = std::move(p);
     }
     objects_.resize(kept);
+    for (auto* g : tree) g->markFreeing(false);  // one that is not in this list stays as it was
     std::sort(owned.begin(), owned.end());
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
@@ -199,12 +204,22 @@ void Scene::flushDestroyed() {
         }
     std::erase_if(timedDestroy_, [](const Timed& t) { return !t.obj; });
     // onDestroy may destroy more: keep flushing until the queue is empty.
+    bool destroyed = false;
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (auto& r : queue)
-            if (r) destroyNow(r.get());
+            if (r) {
+                destroyNow(r.get());
+                destroyed = true;
+            }
     }
+    // Every behaviour marked for destruction, also one whose object left its tree before the tree
+    // went: no step reaches it again either.
+    if (destroyed)
+        for (auto* list : {&starts_, &updates_, &lateUpdates_})
+            for (auto& l : *list)
+                if (l.b && l.b->isPendingDestroy()) l.b = nullptr;
     std::erase_if(starts_, [](const Listed& l) { return !l.b || l.b->started(); });
     std::erase_if(updates_, [](const Listed& l) { return !l.b; });
     std::erase_if(lateUpdates_, [](const Listed& l) { return !l.b; });

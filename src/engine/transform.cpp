@@ -16,8 +16,9 @@ glm::quat eulerToQuat(const glm::vec3& d) {
 void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->isChildOf(this)) return;  // would make a cycle
-    glm::vec3 wp = position();
-    glm::quat wr = rotation();
+    // The world pose is only worked out when it is kept (a teardown unparents hundreds).
+    glm::vec3 wp = keepWorld ? position() : glm::vec3(0.f);
+    glm::quat wr = keepWorld ? rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

@@ -11,7 +11,7 @@
 namespace rs {
 
 // Rectangle in reference pixels (1920 x 1080, origin bottom left), relative to the parent's centre.
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
 public:
     // Where anchoredPosition (0, 0) puts the centre, from the parent's centre: the element's own
     // place, so that moving it by anchoredPosition and back to (0, 0) returns it there.
@@ -36,7 +36,7 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-class Image : public Behaviour {
+class Image final : public Behaviour {
 public:
     std::string sprite;
     Color color;
@@ -52,14 +52,14 @@ public:
     Color color;
 };
 
-class Text : public Behaviour {
+class Text final : public Behaviour {
 public:
     std::string text;
     Color color;
     int fontSize = 36;
 };
 
-class Button : public Behaviour {
+class Button final : public Behaviour {
 public:
     bool interactable = true;
     // The keyboard's and controller's focus may land here (not on a hold-to-fire area).
@@ -86,7 +86,7 @@ struct Track {
     glm::vec2 at(float share) const { return start + axis * (length * share); }
 };
 
-class Slider : public Behaviour {
+class Slider final : public Behaviour {
 public:
     float minValue = 0.f, maxValue = 1.f;
     float value = 0.f;
@@ -99,7 +99,7 @@ public:
     float valueAt(glm::vec2 p) const;
 };
 
-class Scrollbar : public Behaviour {
+class Scrollbar final : public Behaviour {
 public:
     float value = 0.f;
     bool interactable = true;
@@ -115,7 +115,7 @@ public:
 // A list that scrolls: its `content` moves inside the viewport (this object's rectangle) as the
 // scroll bar goes from 0 (start: left or top) to 1 (end). What lies outside the viewport is
 // neither drawn nor pressed.
-class ScrollRect : public Behaviour {
+class ScrollRect final : public Behaviour {
 public:
     Ref<RectTransform> content;
     Ref<Scrollbar> scrollbar;

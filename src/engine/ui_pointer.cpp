@@ -21,8 +21,9 @@ bool catches(const GameObject* g) {
 }
 
 bool under(const GameObject* g, glm::vec2 p) {
+    if (!live(g)) return false;
     auto* rt = g->getComponent<RectTransform>();
-    return live(g) && rt && rt->contains(p) && ScrollRect::visibleAt(g, p);
+    return rt && rt->contains(p) && ScrollRect::visibleAt(g, p);
 }
 
 // A list the wheel can move, with its viewport under p.
@@ -37,7 +38,7 @@ ScrollRect* scrollableAt(const GameObject* g, glm::vec2 p) {
 GameObject* catcherAt(SceneManager& scenes, glm::vec2 p) {
     const auto& objs = scenes.active().objects();
     for (auto it = objs.rbegin(); it != objs.rend(); ++it)
-        if (GameObject* g = it->get(); live(g) && catches(g) && under(g, p)) return g;
+        if (GameObject* g = it->get(); under(g, p) && catches(g)) return g;  // most objects have no rect
     return nullptr;
 }
 }  // namespace
@@ -56,7 +57,7 @@ ScrollRect* UiPointer::listAt(SceneManager& scenes, glm::vec2 p) {
     for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
         GameObject* g = it->get();
         if (ScrollRect* sr = scrollableAt(g, p)) return sr;
-        if (!catches(g) || !under(g, p)) continue;
+        if (!under(g, p) || !catches(g)) continue;
         // Whatever takes the press keeps the wheel too, unless it lies in a list (a level button).
         for (GameObject* up = g->parent(); up; up = up->parent())
             if (ScrollRect* sr = scrollableAt(up, p)) return sr;

@@ -17,16 +17,6 @@ int maskFor(int group) {
     }
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool finite(const glm::quat& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
-bool finite(const btTransform& t) {
-    const btMatrix3x3& b = t.getBasis();
-    return finite(t.getOrigin()) && finite(b[0]) && finite(b[1]) && finite(b[2]);
-}
-
 WorldPose worldPose(const Transform& t) {
     WorldPose p;
     p.position = t.position();

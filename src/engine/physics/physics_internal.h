@@ -2,6 +2,8 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -29,10 +31,16 @@ inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 inline btTransform toBt(const glm::vec3& p, const glm::quat& r) { return btTransform(toBt(r), toBt(p)); }
 
-bool finite(const glm::vec3& v);
-bool finite(const glm::quat& q);
-bool finite(const btTransform& t);
-bool finite(const btVector3& v);
+// Inline: every step asks them of every body.
+inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+inline bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+inline bool finite(const btTransform& t) {
+    const btMatrix3x3& b = t.getBasis();
+    return finite(t.getOrigin()) && finite(b[0]) && finite(b[1]) && finite(b[2]);
+}
 
 struct WorldPose {
     glm::vec3 position{0.f};
@@ -200,8 +208,26 @@ struct PhysicsWorld::Impl {
 
     void step();
     void writeBack();
+    // The frames of the last parents written into, kept over steps with the exact bits of each
+    // parent's chain: a stand's root stays put, so its inverse is not worked out again every step.
+    struct CachedFrame {
+        const Transform* parent = nullptr;
+        std::vector<unsigned char> chain;  // local position, rotation and scale of each level up to the root
+        Transform::ChildFrame frame;
+    };
+    std::array<CachedFrame, 4> frameCache;
+    size_t nextCachedFrame = 0;
+    std::vector<unsigned char> chainScratch;
+    const Transform::ChildFrame& frameOf(const Transform& parent);
     void gatherAndDispatch();
-    struct PairEvent;
+    // A change of one pair in the last step, for its two colliders' behaviours.
+    struct PairEvent {
+        enum Type { Contact, Enter, Exit } type;
+        Ref<Collider> a, b;
+        glm::vec3 point{0.f};
+        glm::vec3 velA{0.f}, velB{0.f};
+    };
+    std::vector<PairEvent> eventScratch;
     void gatherContacts();
     void pairChanges(std::vector<PairEvent>& events);
     void dropPairsOf(int colliderSlot);
@@ -226,6 +252,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 point;
     };
     std::vector<Seen> seenScratch;
+    static Seen foldedPair(const btPersistentManifold& m, uint64_t key, uint32_t order, bool trigger);
     std::vector<uint64_t> touchingScratch, overlappingScratch;
     struct Side {
         int slot;   // the one collider of every point, or -1

@@ -43,14 +43,13 @@ void deliver(Collider& self, const char* what, F&& call) {
         std::array<Ref<Behaviour>, 8> near;
         std::vector<Ref<Behaviour>> far;
         size_t n = 0;
-        for (auto& c : r->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (n < near.size())
-                    near[n] = Ref<Behaviour>(b);
-                else
-                    far.emplace_back(b);
-                ++n;
-            }
+        for (Behaviour* b : r->behaviours()) {  // the components that are behaviours, in their order
+            if (n < near.size())
+                near[n] = Ref<Behaviour>(b);
+            else
+                far.emplace_back(b);
+            ++n;
+        }
         for (size_t i = 0; i < n; ++i) {
             GameObject* g = r.get();  // a handler may have loaded another scene
             Behaviour* b = (i < near.size() ? near[i] : far[i - near.size()]).get();
@@ -639,6 +638,35 @@ void PhysicsWorld::Impl::step() {
     gatherAndDispatch();
 }
 
+namespace {
+// The local pose of every level from t up to its root, as bytes.
+void chainOf(const Transform& t, std::vector<unsigned char>& out) {
+    out.clear();
+    auto put = [&out](const auto& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        out.insert(out.end(), b, b + sizeof v);
+    };
+    for (const Transform* x = &t; x; x = x->parent()) {
+        put(x->localPosition);
+        put(x->localRotation);
+        put(x->localScale);
+    }
+}
+}  // namespace
+
+const Transform::ChildFrame& PhysicsWorld::Impl::frameOf(const Transform& parent) {
+    std::vector<unsigned char>& chain = chainScratch;
+    chainOf(parent, chain);
+    for (CachedFrame& c : frameCache)
+        // Bits, not values: the same bits give the same frame, where -0 == 0 might not.
+        if (c.parent == &parent && c.chain == chain) return c.frame;
+    CachedFrame& c = frameCache[nextCachedFrame++ % frameCache.size()];
+    c.parent = &parent;
+    c.chain.swap(chain);
+    c.frame = parent.childFrame();
+    return c.frame;
+}
+
 void PhysicsWorld::Impl::writeBack() {
     // The bodies of a stand share a parent (and the pieces of a burst crate theirs), so a few
     // parents' frames are worked out once for all their bodies.
@@ -668,7 +696,7 @@ void PhysicsWorld::Impl::writeBack() {
             auto f = std::find_if(framed.begin(), framed.end(), [&](const Framed& x) { return x.parent == parent; });
             if (f == framed.end()) {
                 f = framed.begin() + static_cast<std::ptrdiff_t>(nextFramed++ % framed.size());
-                *f = {parent, parent->childFrame()};
+                *f = {parent, frameOf(*parent)};
             }
             tr.setWorldPose(p, r, f->frame);
         } else {
@@ -688,14 +716,6 @@ void PhysicsWorld::Impl::dropPairsOf(int slot) {
     std::erase_if(touching, involves);
     std::erase_if(overlapping, involves);
 }
-
-// A change of one pair in the last step, for its two colliders' behaviours.
-struct PhysicsWorld::Impl::PairEvent {
-    enum Type { Contact, Enter, Exit } type;
-    Ref<Collider> a, b;
-    glm::vec3 point{0.f};
-    glm::vec3 velA{0.f}, velB{0.f};
-};
 
 namespace {
 glm::vec3 velocityOf(Collider* c) {
@@ -731,7 +751,9 @@ void deliverTo(const PhysicsWorld::Impl::PairEvent& e, Collider& self, Collider&
 
 void PhysicsWorld::Impl::gatherAndDispatch() {
     gatherContacts();
-    std::vector<PairEvent> events;
+    // The buffer is kept between steps; taken out while in use, as a handler may step the world.
+    std::vector<PairEvent> events = std::move(eventScratch);
+    events.clear();
     pairChanges(events);
     // Handlers may disable, destroy or load anything: every call rechecks both sides.
     for (auto& e : events) {
@@ -742,6 +764,8 @@ void PhysicsWorld::Impl::gatherAndDispatch() {
             deliverTo(e, *self, *other, side);
         }
     }
+    events.clear();
+    eventScratch = std::move(events);
 }
 
 // The live collider slot of a shape, or -1 (a shape's user index is its collider's slot).
@@ -767,6 +791,19 @@ int PhysicsWorld::Impl::slotOfChild(const btCollisionObject* obj, int childIndex
     return childIndex >= 0 && childIndex < cs->getNumChildShapes() ? slotOf(cs->getChildShape(childIndex)) : -1;
 }
 
+// A manifold whose points all name one pair, as one entry: its first point, or its first deep one.
+PhysicsWorld::Impl::Seen PhysicsWorld::Impl::foldedPair(const btPersistentManifold& m, uint64_t key, uint32_t order,
+                                                        bool trigger) {
+    const btManifoldPoint& first = m.getContactPoint(0);
+    Seen e{key, order, trigger, first.getDistance() <= kTouchDistance, toGlm(first.getPositionWorldOnB())};
+    for (int p = 1; p < m.getNumContacts() && !e.deep; ++p)
+        if (const btManifoldPoint& pt = m.getContactPoint(p); pt.getDistance() <= kTouchDistance) {
+            e.deep = true;
+            e.point = toGlm(pt.getPositionWorldOnB());
+        }
+    return e;
+}
+
 // Every contact point of the last step into seenScratch, by pair, then in manifold order. Points
 // of one pair that come one after another are folded into one entry as the event gathering reads
 // them: the first, or the first deep one.
@@ -784,6 +821,10 @@ void PhysicsWorld::Impl::gatherContacts() {
         if ((s0.slot < 0 && !s0.many) || (s1.slot < 0 && !s1.many)) continue;  // no collider on a side
         if (s0.slot >= 0 && s0.slot == s1.slot) continue;
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        if (!s0.many && !s1.many) {
+            seen.push_back(foldedPair(*m, pairKey(s0.slot, s1.slot), static_cast<uint32_t>(seen.size()), trigger));
+            continue;
+        }
         size_t before = seen.size();  // entries of earlier manifolds are never folded into
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
