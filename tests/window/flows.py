@@ -34,7 +34,13 @@ def flow_start(g):
     check(doc["scene"] == "Loading", "the first scene is %s" % doc["scene"])
     g.screenshot("loading")
     menu_up(g)
-    g.screenshot("menu")
+    shot = g.screenshot("menu")
+    # The title's upper half, as the window shows it: a texture path that cut text short in the
+    # window (and only there) left it empty.
+    checker = os.path.join(os.path.dirname(g.ringshot), "tests", "client", "check_screenshot")
+    if os.path.exists(checker):
+        r = subprocess.run([checker, shot, "--text", "960", "842", "440", "36"], capture_output=True, text=True)
+        check(r.returncode == 0, "the menu's title in the window: " + (r.stdout + r.stderr).strip())
     time.sleep(2)
     g.alive()
     check(g.state()["scene"] == MENU, "the menu did not stay")
