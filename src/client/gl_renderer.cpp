@@ -240,13 +240,14 @@ void main() {
 // The world's own target laid over the letterbox: a texture lookup alone, drawn as one
 // rectangle, which software GL fills on its fast path for plain textured rectangles.
 const char* kStretchVs = R"(#version 330 core
+uniform vec4 uUv;  // where the world lies in its target: the first texel's offset, the span
 out vec2 vUv;
 void main() {
     // Two triangles, (0 1 2) and (2 1 3) of the corners, that make one rectangle.
     const int corners[6] = int[6](0, 1, 2, 2, 1, 3);
     int corner = corners[gl_VertexID];
     vec2 p = vec2(corner & 1, corner >> 1);
-    vUv = p;
+    vUv = uUv.xy + p * uUv.zw;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -428,6 +429,7 @@ bool GlRenderer::init(std::string& error) {
     if (!stretchProgram_) return false;
     glUseProgram(stretchProgram_);
     glUniform1i(glGetUniformLocation(stretchProgram_, "uWorld"), 0);
+    uStretchUv_ = glGetUniformLocation(stretchProgram_, "uUv");
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -1103,8 +1105,10 @@ GlRenderer::Frame GlRenderer::beginFrame(const DrawList& list, unsigned target, 
     f.worldH = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.h) * worldScale_)));
     // A target without depth (the window's own, on software GL: its fast paths need none) gets the
     // world through the world's target at any scale.
-    f.ownTarget = list.hasCamera && ((worldScale_ < 1.f && f.worldW < vp.w) || !targetDepth) &&
-                  ensureWorldTarget(f.worldW, f.worldH);
+    // The target is the letterbox's size whatever the scale, the world in its corner: a step of
+    // the scale then costs no new buffers (software GL took a slow frame over each).
+    f.ownTarget =
+        list.hasCamera && ((worldScale_ < 1.f && f.worldW < vp.w) || !targetDepth) && ensureWorldTarget(vp.w, vp.h);
     if (f.ownTarget) {
         glBindFramebuffer(GL_FRAMEBUFFER, worldFbo_);
         glViewport(0, 0, f.worldW, f.worldH);
@@ -1202,9 +1206,18 @@ void GlRenderer::stretchWorld(const Frame& frame) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, worldColour_);
     // At full size a texel per pixel: copied as it is.
-    GLint filter = frame.worldW == vp.w && frame.worldH == vp.h ? GL_NEAREST : GL_LINEAR;
+    bool whole = frame.worldW == worldW_ && frame.worldH == worldH_;
+    GLint filter = whole ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Scaled, from the first texel's centre to the last's: the filter then never reaches the
+    // texels past the world's corner, which hold an older frame.
+    float w = static_cast<float>(worldW_), h = static_cast<float>(worldH_);
+    if (whole)
+        glUniform4f(uStretchUv_, 0.f, 0.f, 1.f, 1.f);
+    else
+        glUniform4f(uStretchUv_, 0.5f / w, 0.5f / h, (static_cast<float>(frame.worldW) - 1.f) / w,
+                    (static_cast<float>(frame.worldH) - 1.f) / h);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glEnable(GL_SCISSOR_TEST);

@@ -147,6 +147,7 @@ private:
     unsigned uiProgram_[kUiKinds] = {};
     int uUiProj_[kUiKinds] = {-1, -1, -1};
     unsigned shadowProgram_ = 0, skyProgram_ = 0, stretchProgram_ = 0;
+    int uStretchUv_ = -1;
     int uShadowMvp_ = -1, uSkyInv_ = -1, uSkyEye_ = -1, uSkyLight_ = -1, uSkyTop_ = -1, uSkyHorizon_ = -1,
         uSkySun_ = -1;
     int uSkyClouds_ = -1;

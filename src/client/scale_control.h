@@ -14,10 +14,10 @@ struct ScaleRule {
     int minSteps = 7, maxSteps = 20;
     int startSteps = 14;        // 0.7, where a new controller begins
     int window = 30;            // frames weighed together
-    int spikes = 3;             // this many slow frames in a window are let pass (a load, a hiccup)
+    int spikes = 3;             // this many slow frames in a window are let pass before it shrinks
     float shrinkAbove = 0.85f;  // more slow frames than that over this share: down at once
     float shrinkTo = 0.7f;      // down to where the window's slow frames would cost this share
-    float growBelow = 0.75f;    // a full window whose slow frames, one step up, would stay under this: up
+    float growBelow = 0.75f;    // a full window whose slowest frame, one step up, would stay under this: up
     static constexpr float kStep = 0.05f;
     float minScale() const { return static_cast<float>(minSteps) * kStep; }
     float maxScale() const { return static_cast<float>(maxSteps) * kStep; }
@@ -33,8 +33,8 @@ public:
     double budget() const { return budget_; }
 
 private:
-    // The cost the window's slow frames are held to: the slowest once `spikes` are let pass.
-    double slowFrame() const;
+    // The window's slowest frame once `letPass` slower ones are left out.
+    double slowFrame(int letPass) const;
     void moveTo(int steps);
 
     ScaleRule rule_;
