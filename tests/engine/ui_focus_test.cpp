@@ -13,29 +13,14 @@
 #include "engine/input.h"
 #include "engine/input_actions.h"
 #include "engine/scene.h"
+#include "ui_scene.h"
 #include "engine/ui.h"
 
 namespace rs {
 namespace {
 
-class UiFocusTest : public ::testing::Test {
+class UiFocusTest : public UiSceneTest {
 protected:
-    void SetUp() override {
-        Input::reset();
-        engine = std::make_unique<Engine>();
-        engine->scenes().registerBuilder("Ui", [](Scene&) {});
-        ASSERT_TRUE(engine->scenes().openNow("Ui"));
-        canvas = rect("Canvas", nullptr, {960, 540}, {1920, 1080});
-    }
-    void TearDown() override { Input::reset(); }
-
-    GameObject* rect(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-        GameObject* g = engine->scenes().active().createObject(name, parent);
-        auto* rt = g->addComponent<RectTransform>();
-        rt->anchoredPosition = pos;
-        rt->size = size;
-        return g;
-    }
     Button* button(const std::string& name, GameObject* parent, glm::vec2 pos) {
         auto* b = rect(name, parent, pos, {200, 80})->addComponent<Button>();
         b->addListener([this, name] { clicked += name + " "; });
@@ -57,8 +42,6 @@ protected:
         return f ? f->name : "-";
     }
 
-    std::unique_ptr<Engine> engine;
-    GameObject* canvas = nullptr;
     std::string clicked;
 };
 

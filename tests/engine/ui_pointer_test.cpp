@@ -13,28 +13,13 @@
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "ui_scene.h"
 
 namespace rs {
 namespace {
 
-class UiPointerTest : public ::testing::Test {
+class UiPointerTest : public UiSceneTest {
 protected:
-    void SetUp() override {
-        Input::reset();
-        engine = std::make_unique<Engine>();
-        engine->scenes().registerBuilder("Ui", [](Scene&) {});
-        ASSERT_TRUE(engine->scenes().openNow("Ui"));
-        canvas = rect("Canvas", nullptr, {960, 540}, {1920, 1080});
-    }
-    void TearDown() override { Input::reset(); }
-
-    GameObject* rect(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-        GameObject* g = engine->scenes().active().createObject(name, parent);
-        auto* rt = g->addComponent<RectTransform>();
-        rt->anchoredPosition = pos;
-        rt->size = size;
-        return g;
-    }
     // One frame with this pointer state (and wheel notches).
     void frame(glm::vec2 p, bool held, float wheel = 0.f) {
         engine->inputHook = [=] {
@@ -61,9 +46,6 @@ protected:
         sr->scrollbar = bar->addComponent<Scrollbar>();
         return {sr, content, sr->scrollbar.get()};
     }
-
-    std::unique_ptr<Engine> engine;
-    GameObject* canvas = nullptr;
 };
 
 TEST_F(UiPointerTest, SliderTakesTheValueUnderThePointerAndFollowsTheDrag) {

@@ -69,6 +69,19 @@ struct ReplayRun : ::testing::Test {
         return nlohmann::json::parse(std::ifstream(dir / "recorded.json"));
     }
 
+    // A 6000-frame random walk on a store file in `dir`, recording each level it plays.
+    void walk(uint32_t seed) {
+        std::ostringstream out;
+        rs::RunnerOptions o;
+        o.seed = seed;
+        o.walkFrames = 6000;
+        o.prefs = (dir / "prefs.db").string();
+        o.replayFolder = rs::replayFolderFor(o.prefs);
+        rs::Runner runner(o, out);
+        EXPECT_EQ(runner.run(), rs::kExitOk) << out.str();
+        rs::Application::reset();
+    }
+
     int play(const fs::path& file, nlohmann::json& doc, std::string& said) {
         std::ostringstream out;
         rs::RunnerOptions o;
@@ -187,17 +200,7 @@ TEST_F(ReplayRun, TheBotsLevelsPlayBackToTheirOutcomes) {
 // The soak keeps the replays of a failing session: every level of a walk must play back. This
 // seed's walk plays range and tournament levels, shooting, holding and pressing the panels.
 TEST_F(ReplayRun, AWalksLevelsAllPlayBack) {
-    std::ostringstream out;
-    {
-        rs::RunnerOptions o;
-        o.seed = 8;
-        o.walkFrames = 6000;
-        o.prefs = (dir / "prefs.db").string();
-        o.replayFolder = rs::replayFolderFor(o.prefs);
-        rs::Runner runner(o, out);
-        EXPECT_EQ(runner.run(), rs::kExitOk) << out.str();
-        rs::Application::reset();
-    }
+    walk(8);
     std::vector<std::string> scenes = playAll(*this);
     for (const char* mode : {"IndoorShooting", "OutdoorShooting"})
         EXPECT_NE(std::find(scenes.begin(), scenes.end(), mode), scenes.end()) << "the walk played no " << mode;
@@ -207,17 +210,7 @@ TEST_F(ReplayRun, AWalksLevelsAllPlayBack) {
 // seed's walk plays two, and the second came back with other knock counts while the physics world
 // kept the first level's history.
 TEST_F(ReplayRun, AWalksSecondCannonLevelPlaysBack) {
-    std::ostringstream out;
-    {
-        rs::RunnerOptions o;
-        o.seed = 1;
-        o.walkFrames = 6000;
-        o.prefs = (dir / "prefs.db").string();
-        o.replayFolder = rs::replayFolderFor(o.prefs);
-        rs::Runner runner(o, out);
-        EXPECT_EQ(runner.run(), rs::kExitOk) << out.str();
-        rs::Application::reset();
-    }
+    walk(1);
     std::vector<std::string> scenes = playAll(*this);
     EXPECT_GE(std::count(scenes.begin(), scenes.end(), "CanonShooting"), 2) << "the walk played fewer cannon levels";
 }
